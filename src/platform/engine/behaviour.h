@@ -1,0 +1,132 @@
+#pragma once
+// A behaviour: data and stage callbacks attached to an object.
+//   creation  - the first time its object is active in the hierarchy
+//   enable    - right after creation, and each later time it starts to run
+//   first frame, per frame, disable, destroy - see docs/engine.md
+#include <string_view>
+
+#include "platform/engine/handle.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/sequence.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  // A copy carries the data and the enabled flag; its stages start afresh.
+  Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+  Behaviour& operator=(const Behaviour&) = delete;
+  virtual ~Behaviour() = default;
+
+  GameObject& object() const { return *object_; }
+  Engine& engine() const;
+  ObjectHandle handle() const;
+  const TypeInfo& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, its object active in the hierarchy, created and not flagged for destruction.
+  bool IsRunning() const;
+
+  // Runs the sequence synchronously up to its first wait; it then belongs to this behaviour.
+  void StartSequence(Sequence sequence);
+  // Starts a registered method that returns a sequence (or runs a plain one) by its name.
+  bool StartSequence(std::string_view method_name, const MethodArg& arg = {});
+  void StopAllSequences();
+  // Runs the registered method after `delay` and then every `period` seconds of game clock.
+  bool InvokeRepeating(std::string_view method_name, double delay, double period);
+
+  template <class T>
+  Ref<T> SelfRef() { return Ref<T>(handle(), static_cast<T*>(this)); }
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class SceneBuilder;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // creation stage has run
+  bool enable_state_ = false;  // enable has run without a disable since
+  bool started_ = false;     // first-frame stage has run
+  bool pending_start_ = false;
+};
+
+// Registers a behaviour type next to its definition:
+//   const auto reg = engine::Register<Splash>("Splash").Field("waitForSecond", &Splash::waitForSecond);
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  template <class V, class Owner>
+  TypeBuilder& Field(std::string name, V Owner::*member) {
+    info_.fields.push_back(MakeField<Owner>(std::move(name), member));
+    return *this;
+  }
+  template <class R, class Owner>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)()) {
+    info_.methods.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const MethodArg&) {
+                               if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)();
+                               else Finish(b, (static_cast<T&>(b).*fn)());
+                             }});
+    return *this;
+  }
+  template <class R, class Owner, class A>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.methods.push_back({std::move(name), KindFor<Arg>(), [fn](Behaviour& b, const MethodArg& arg) {
+                               if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg));
+                               else Finish(b, (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg)));
+                             }});
+    return *this;
+  }
+ private:
+  template <class R>
+  static void Finish(Behaviour& b, R&& result) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, Sequence>) b.StartSequence(std::move(result));
+  }
+  template <class A>
+  static constexpr ArgKind KindFor() {
+    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<A>) return ArgKind::Float;
+    else {
+      static_assert(std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>,
+                    "methods take no argument or one bool, int, float or string");
+      return ArgKind::String;
+    }
+  }
+  template <class A>
+  static A ArgValue(const MethodArg& arg) {
+    if constexpr (std::is_same_v<A, bool>) return std::get<bool>(arg);
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return static_cast<A>(std::get<std::int32_t>(arg));
+    else if constexpr (std::is_floating_point_v<A>) return static_cast<A>(std::get<float>(arg));
+    else return A(std::get<std::string>(arg));
+  }
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> Register(std::string name) {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  TypeInfo& info = TypeRegistry::Get().Add(std::move(name));
+  info.create = [] { return std::unique_ptr<Behaviour>(new T()); };
+  info.clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
+  info.is_instance = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
+  TypeRegistry::Get().Index(typeid(T), info);
+  return TypeBuilder<T>(info);
+}
+
+}  // namespace engine

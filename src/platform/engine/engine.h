@@ -1,0 +1,237 @@
+#pragma once
+// The engine: scenes of objects and behaviours, one frame at a time, on a game clock.
+// Headless; renderers, audio and input back ends read the same objects.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/link_opener.h"
+
+namespace prefs {
+class PrefStore;
+}
+
+namespace engine {
+
+using LogSink = std::function<void(const std::string&)>;
+
+struct EngineConfig {
+  std::filesystem::path content;  // scene files are content/scenes/NAME.json
+  int load_frames = 5;            // frames an asynchronous load reports progress before it is done
+  std::uint32_t seed = 0;
+  prefs::PrefStore* prefs = nullptr;  // not owned; an in-memory store when none is given
+  LogSink log_sink;                   // where log lines go besides the kept list
+  std::string application_id = "games.strikeline.fps";
+  LinkOpener* link_opener = nullptr;  // not owned; links are only recorded when none is given
+};
+
+// The state of an asynchronous scene load, as its requester sees it.
+class AsyncLoad {
+ public:
+  bool done() const { return done_; }
+  float progress() const { return progress_; }
+  // The scene could not be loaded (unknown name or broken file); the current scene stays.
+  bool failed() const { return failed_; }
+
+ private:
+  friend class Engine;
+  std::string scene_;
+  int frames_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+  float progress_ = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // One frame of `unscaled_seconds`, in this order: scene change, input, platform pumps,
+  // first-frame stages, per-frame stages, due timers then due sequences, deferred destruction,
+  // clocks.
+  void Step(double unscaled_seconds);
+  std::uint64_t frame() const { return frame_; }
+
+  // --- scenes
+  // Replaces every loaded scene at the start of the next frame.
+  void LoadScene(std::string_view name);
+  // Starts a load that reports progress over the configured frames and then activates itself.
+  std::shared_ptr<const AsyncLoad> LoadSceneAsync(std::string_view name);
+  bool HasScene(std::string_view name) const;
+  const std::string& ActiveSceneName() const { return active_scene_; }
+  // The active scene has run its first frame.
+  bool ActiveSceneStarted() const { return scene_started_; }
+  // Scene text that takes the place of a file (tests, tools).
+  void AddSceneText(std::string name, std::string json_text);
+  // Reads and checks a scene file without loading it.
+  ContentErrors CheckScene(std::string_view name);
+
+  // --- objects
+  // The first active object of that name: the loaded scene, then the persistent objects.
+  GameObject* Find(std::string_view name) const;
+  // The first running behaviour of type T.
+  template <class T>
+  T* FindBehaviour() const {
+    for (const auto& e : behaviours_)
+      if (e.object.get() && e.behaviour->IsRunning())
+        if (auto* t = dynamic_cast<T*>(e.behaviour)) return t;
+    return nullptr;
+  }
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Copies a template object with its children and behaviours; references inside the copied
+  // tree are pointed at the copies. An active copy runs its creation stages during the call.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent);
+  // Deferred to the end of the frame; the object reads as empty from now on.
+  void Destroy(GameObject& object);
+  // The object (moved to the top level) survives every later scene load.
+  void DontDestroyOnLoad(GameObject& object);
+  // Scene roots, then persistent roots.
+  std::vector<GameObject*> Roots() const;
+
+  // --- clock
+  float timeScale() const { return time_scale_; }
+  void SetTimeScale(float scale) { time_scale_ = scale; }
+  float deltaTime() const { return static_cast<float>(unscaled_delta_ * time_scale_); }
+  float unscaledDeltaTime() const { return static_cast<float>(unscaled_delta_); }
+  double time() const { return game_time_; }
+  double realTime() const { return real_time_; }
+
+  // --- widgets and input
+  GameObject* SelectedObject() const { return selected_.get(); }
+  void SetSelectedObject(GameObject* object) { selected_ = object ? object->handle() : ObjectHandle(); }
+  bool BackKeyDown() const { return back_down_; }
+  // The back key goes down during the next frame.
+  void PressBackKey() { back_pressed_ = true; }
+
+  // --- services
+  // Uniform in [min, max) (min when max <= min).
+  int RandomRange(int min, int max);
+  void Log(const std::string& line);
+  const std::vector<std::string>& LogLines() const { return log_lines_; }
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  void OpenURL(const std::string& url);
+  const std::vector<std::string>& OpenedUrls() const { return urls_; }
+  const std::string& ApplicationId() const { return config_.application_id; }
+  prefs::PrefStore& Prefs() const { return *prefs_; }
+  const std::filesystem::path& ContentFolder() const { return config_.content; }
+  void SetLoadFrames(int frames) { config_.load_frames = frames < 0 ? 0 : frames; }
+
+  // Platform services run once per frame before the first-frame stages (ad callbacks, ...).
+  void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+  // Runs before the objects of the old scene go (durable profile, music that does not persist).
+  void AddSceneChangeListener(std::function<void()> listener) { scene_listeners_.push_back(std::move(listener)); }
+
+  // Runs a registered method; an error message when the argument does not fit.
+  std::optional<std::string> Invoke(Behaviour& target, const MethodInfo& method, const MethodArg& arg);
+
+ private:
+  friend class Behaviour;
+  friend class GameObject;
+  struct BehaviourEntry {
+    ObjectHandle object;
+    Behaviour* behaviour;
+  };
+  struct SequenceEntry {
+    Sequence::Handle coroutine;
+    ObjectHandle object;
+    Behaviour* owner;
+    double wake_time = 0;
+    std::uint64_t wake_frame = 0;
+    bool running = false;
+    bool dead = false;
+  };
+  struct Timer {
+    ObjectHandle object;
+    Behaviour* owner;
+    const MethodInfo* method;
+    double due;
+    double period;
+    std::uint64_t first_frame;
+  };
+
+  // frame steps
+  void ApplySceneChange();
+  void SampleInput();
+  void RunPumps();
+  void RunFirstFrameStages();
+  void RunPerFrameStages();
+  void RunDueTimers();
+  void ResumeDueSequences();
+  void FlushDestroyed();
+  void AdvanceClocks();
+
+  // scenes
+  bool ActivateScene(const std::string& name);
+  std::optional<std::string> SceneText(std::string_view name, std::string* file) const;
+  void DestroyNow(GameObject& object);
+
+  // stages
+  void RefreshActivity(GameObject& object);
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void EnableBehaviour(Behaviour& b);
+  void DisableBehaviour(Behaviour& b);
+  void Register(GameObject& object);  // a draft tree joins the engine
+  void Attach(GameObject& object, Behaviour& b);
+  bool RunStage(Behaviour& b, void (Behaviour::*stage)(), const char* stage_name);
+
+  // sequences and timers
+  void StartSequence(Behaviour& owner, Sequence sequence);
+  void ResumeSequence(std::size_t index);
+  void EndSequencesOf(const GameObject& object);
+  void DropSequence(SequenceEntry& entry);
+  bool AddTimer(Behaviour& owner, const MethodInfo& method, double delay, double period);
+
+  static void FlagDestroyed(GameObject& object);
+  std::unique_ptr<GameObject> CloneTree(const GameObject& original, std::vector<std::pair<ObjectHandle, ObjectHandle>>& map);
+  GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) const;
+
+  EngineConfig config_;
+  std::unique_ptr<prefs::PrefStore> own_prefs_;
+  prefs::PrefStore* prefs_;
+
+  std::vector<std::unique_ptr<GameObject>> scene_roots_;
+  std::vector<std::unique_ptr<GameObject>> persistent_roots_;
+  std::string active_scene_;
+  bool scene_started_ = false;
+  std::optional<std::string> pending_scene_;
+  std::shared_ptr<AsyncLoad> async_load_;
+  std::map<std::string, std::string, std::less<>> scene_texts_;
+
+  std::vector<BehaviourEntry> behaviours_;
+  std::vector<BehaviourEntry> pending_start_;
+  std::vector<SequenceEntry> sequences_;
+  std::vector<Timer> timers_;
+  std::vector<ObjectHandle> pending_destroy_;
+
+  std::uint64_t frame_ = 0;
+  double unscaled_delta_ = 0;
+  double game_time_ = 0;
+  double real_time_ = 0;
+  float time_scale_ = 1;
+
+  ObjectHandle selected_;
+  bool back_pressed_ = false;
+  bool back_down_ = false;
+  std::mt19937 random_;
+  std::vector<std::string> log_lines_;
+  std::vector<std::string> urls_;
+  bool quit_ = false;
+  std::vector<std::function<void()>> pumps_;
+  std::vector<std::function<void()>> scene_listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Screen widgets. Every UI object carries a UiRect on the 1280x720 reference canvas; a renderer
+// draws them in hierarchy order. The currently selected object is the engine's.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+
+namespace engine {
+
+// Where an object sits on the reference canvas: anchors and pivot in 0..1 of the parent,
+// position of the pivot from the anchors and size in canvas pixels.
+class UiRect : public Behaviour {
+ public:
+  static constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 position;
+  Vec2 size{100, 100};
+};
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Behaviour {
+ public:
+  std::string text;
+  std::int32_t fontSize = 24;
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  Color color{0, 0, 0, 255};
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Behaviour {
+ public:
+  SpriteName sprite;
+  Color color;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0 : amount > 1 ? 1 : amount; }
+};
+
+// A call written in scene data: a registered method of a behaviour on a target object.
+struct Binding {
+  ObjectHandle target;
+  std::string method;  // "Type.Method"
+  MethodArg arg;
+  const TypeInfo* type = nullptr;
+  const MethodInfo* resolved = nullptr;
+  // Runs it; `value` stands in for the argument of a method that takes a float and names none.
+  void Invoke(Engine& engine, const float* value = nullptr) const;
+};
+
+class Button : public Behaviour {
+ public:
+  bool interactable = true;
+  std::vector<Binding> onClick;
+
+  // A player's tap: the button's object becomes the selected object, then the listeners run.
+  void Click();
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+class Slider : public Behaviour {
+ public:
+  float value = 0;
+  float minValue = 0;
+  float maxValue = 1;
+  bool interactable = true;
+  std::vector<Binding> onValueChanged;
+
+  // Clamps to the range; the listeners run only when the value changed.
+  void SetValue(float new_value);
+  void SetValueWithoutNotify(float new_value);
+  void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+
+ private:
+  float Clamp(float v) const;
+  std::vector<std::function<void(float)>> listeners_;
+};
+
+template <>
+struct Codec<Binding> {
+  static std::string Kind() { return "binding"; }
+  static void Read(const Json& j, Binding& v, ReadContext& ctx);
+  static Json Write(const Binding& v);
+  static void Remap(Binding& v, const RefRemap& remap) { v.target = remap.Map(v.target); }
+};
+
+}  // namespace engine
