@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
@@ -10,7 +12,7 @@ int main(int argc, char** argv) {
 
   std::string events_profile;
   CLI::App* events = app.add_subcommand("events", "Count the analytics events of the local event log");
-  events->add_option("--profile", events_profile, "The profile folder");
+  events->add_option("--profile", events_profile, "The profile folder")->type_name("DIR");
 
   CLI11_PARSE(app, argc, argv);
 

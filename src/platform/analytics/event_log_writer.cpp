@@ -78,7 +78,13 @@ void EventLogWriter::RollOver() {
   std::error_code ec;
   // rename replaces the older file in one step, so exactly one older file is ever kept.
   fs::rename(CurrentPath(), OlderPath(), ec);
-  if (ec) ReportFailure("cannot roll " + CurrentPath().string() + " over: " + ec.message());
+  if (!ec) {
+    roll_over_failing_ = false;
+  } else if (!roll_over_failing_) {
+    // Events still go to the current file, which then grows past the limit; say so once.
+    roll_over_failing_ = true;
+    if (log_) log_("Analytics: cannot roll " + CurrentPath().string() + " over: " + ec.message());
+  }
 }
 
 bool EventLogWriter::WriteAll(std::string_view bytes) {

@@ -44,6 +44,7 @@ class EventLogWriter {
   int fd_ = -1;
   std::uintmax_t size_ = 0;  // bytes in the current file, kept here so no stat per event
   bool failing_ = false;     // a failure was reported and no write has succeeded since
+  bool roll_over_failing_ = false;  // a failed rollover was reported and none has worked since
 };
 
 }  // namespace analytics

@@ -143,6 +143,21 @@ TEST_F(AnalyticsServiceTest, LineLongerThanTheLimitStillGetsWritten) {
   EXPECT_EQ(Json::parse(ReadLines(Current()).at(0)).at("name"), "Second");
 }
 
+TEST_F(AnalyticsServiceTest, FailedRollOverLogsOnceAndKeepsAppending) {
+  fs::create_directories(Older() / "in_the_way");
+  auto service = MakeService(10);
+  for (int i = 0; i < 4; ++i) service->LogEvent("Loading");
+  EXPECT_EQ(ReadLines(Current()).size(), 4u);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_THAT(log_[0], testing::HasSubstr("cannot roll"));
+
+  fs::remove_all(Older());
+  service->LogEvent("Menu_Screen");
+  EXPECT_EQ(ReadLines(Older()).size(), 4u);
+  EXPECT_EQ(ReadLines(Current()).size(), 1u);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
 TEST_F(AnalyticsServiceTest, NextLaunchAppendsAndMendsATornLastLine) {
   MakeService(kDefaultRollOverBytes, "aaaaaaaaaaaaaaaa")->LogEvent("Loading");
   // A crash in the middle of a write.
