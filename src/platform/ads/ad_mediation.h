@@ -61,6 +61,7 @@ class AdMediation {
   bool IsRewardVideoAvailable() const;
   // Shows a rewarded video; `complete` runs once, in the frame after it ends, with true only when
   // watched to the end. Nothing ready: nothing is shown and `complete(false)` runs next frame.
+  // While an ad is on show the request is ignored with one log line and `complete` never runs.
   void ShowRewardedVideo(std::function<void(bool)> complete);
 
   // --- The simulated network (both ready at start)
