@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/sound/sound_kit.h"
 #include "platform/sound/wav_reader.h"
 #include "sound_test_support.h"
@@ -14,7 +16,8 @@ namespace {
 using namespace sound::testing;
 
 std::filesystem::path TempWav(const std::string& stem) {
-  return std::filesystem::temp_directory_path() / ("strikeline_" + stem + ".wav");
+  // The process id keeps parallel runs of the suite (release and asan) apart.
+  return std::filesystem::temp_directory_path() / ("strikeline_" + stem + "_" + std::to_string(::getpid()) + ".wav");
 }
 
 TEST(WavFileBackend, FileHoldsWhatAPlayerWouldHear) {

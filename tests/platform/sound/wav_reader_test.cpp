@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/sound/clip_library.h"
 #include "sound_test_support.h"
 
@@ -128,7 +130,8 @@ class ClipLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("strikeline_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("strikeline_clips_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "audio");
   }
