@@ -184,6 +184,7 @@ ClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& cli
   }
   if (!format) return Fail(label, "no fmt chunk");
   if (!data) return Fail(label, "no data chunk");
+  if (data->size() < format->block_align) return Fail(label, "data chunk holds no audio");
 
   auto clip = std::make_shared<Clip>();
   clip->name = clip_name;
@@ -194,7 +195,8 @@ ClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& cli
 ClipResult LoadWavFile(const std::filesystem::path& path, const std::string& clip_name) {
   const std::string label = path.string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Fail(label, "file not found");
+  if (!std::filesystem::exists(path, ec)) return Fail(label, "file not found");
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail(label, "not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(label, "cannot be opened");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -49,6 +49,26 @@ TEST(WavReader, OtherRatesAreResampledToTheKitRate) {
   EXPECT_NEAR(r.clip->samples[2 * 1001], 500.5f / 32768.0f, 1e-6);  // halfway between 500 and 501
 }
 
+TEST(WavReader, ExtensibleFormatIsReadByItsSubFormat) {
+  std::vector<std::uint8_t> fmt;
+  PutTag(fmt, "fmt ");
+  PutU32(fmt, 40);
+  PutU16(fmt, 0xFFFE);
+  PutU16(fmt, 1);
+  PutU32(fmt, 48000);
+  PutU32(fmt, 96000);
+  PutU16(fmt, 2);
+  PutU16(fmt, 16);
+  PutU16(fmt, 22);  // extension size
+  PutU16(fmt, 16);  // valid bits
+  PutU32(fmt, 4);   // channel mask
+  PutU16(fmt, 1);   // sub-format: PCM, then the rest of its GUID
+  fmt.insert(fmt.end(), 14, 0);
+  const ClipResult r = DecodeWav(RiffOf({fmt, DataChunk(Pcm16({-16384}))}), "e", "e.wav");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.clip->samples, (std::vector<float>{-0.5f, -0.5f}));
+}
+
 TEST(WavReader, SkipsUnknownChunksAndOddPadding) {
   WavSpec spec;
   spec.data = Pcm16({1000, 2000});
@@ -90,6 +110,8 @@ std::vector<MalformedCase> MalformedCases() {
       {"not wave", [] { auto b = RiffOf({}); b[8] = 'X'; return b; }(), "not a WAVE file"},
       {"no fmt", RiffOf({DataChunk(Pcm16({1}))}), "data chunk comes before the fmt chunk"},
       {"no data", RiffOf({FmtChunk(plain)}), "no data chunk"},
+      {"empty data", RiffOf({FmtChunk(plain), DataChunk({})}), "data chunk holds no audio"},
+      {"half a frame", with([](WavSpec& s) { s.channels = 2; s.data = {1, 2}; }), "data chunk holds no audio"},
       {"fmt too short", RiffOf({short_fmt}), "fmt chunk too short"},
       {"chunk past end", oversized, "claims"},
       {"8-bit", with([](WavSpec& s) { s.bits = 8; }), "unsupported PCM sample size 8 bits"},
@@ -158,6 +180,7 @@ TEST_F(ClipLibraryTest, LoadsByNameAndSharesTheLoadedClip) {
 
 TEST_F(ClipLibraryTest, MissingAndMalformedFilesAreReportedByPath) {
   WriteFile("broken.wav", {'R', 'I', 'F', 'F', 1, 0});
+  std::filesystem::create_directory(folder_ / "audio" / "folder.wav");
   ClipLibrary library(folder_);
 
   const ClipResult missing = library.Load("menu_music");
@@ -167,6 +190,10 @@ TEST_F(ClipLibraryTest, MissingAndMalformedFilesAreReportedByPath) {
   const ClipResult broken = library.Load("broken");
   EXPECT_FALSE(broken.ok());
   EXPECT_EQ(broken.error, (folder_ / "audio" / "broken.wav").string() + ": truncated RIFF header");
+
+  const ClipResult folder = library.Load("folder");
+  EXPECT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error, (folder_ / "audio" / "folder.wav").string() + ": not a regular file");
 }
 
 TEST_F(ClipLibraryTest, NamesThatWouldLeaveTheAudioFolderAreRefused) {
