@@ -53,7 +53,7 @@ inline float SampleAt(const std::vector<float>& mix, std::size_t frame, int chan
 }
 
 // Little-endian WAV bytes with every header field under the test's control.
-struct WavSpec {
+struct WavFields {
   std::uint16_t format = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 48000;
@@ -71,7 +71,7 @@ inline void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-inline std::vector<std::uint8_t> FmtChunk(const WavSpec& s) {
+inline std::vector<std::uint8_t> FmtChunk(const WavFields& s) {
   std::vector<std::uint8_t> b;
   const auto align = static_cast<std::uint16_t>(s.block_align >= 0 ? s.block_align : s.channels * (s.bits / 8));
   PutTag(b, "fmt ");
@@ -104,7 +104,7 @@ inline std::vector<std::uint8_t> RiffOf(const std::vector<std::vector<std::uint8
   return b;
 }
 
-inline std::vector<std::uint8_t> WavBytes(const WavSpec& s) { return RiffOf({FmtChunk(s), DataChunk(s.data)}); }
+inline std::vector<std::uint8_t> WavBytes(const WavFields& s) { return RiffOf({FmtChunk(s), DataChunk(s.data)}); }
 
 inline std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples) {
   std::vector<std::uint8_t> b;

@@ -16,9 +16,9 @@ namespace {
 using namespace sound::testing;
 
 TEST(WavReader, MonoPcm16IsSpreadToBothChannels) {
-  WavSpec spec;
-  spec.data = Pcm16({16384, -32768, 0});
-  const ClipResult r = DecodeWav(WavBytes(spec), "click", "click.wav");
+  WavFields fields;
+  fields.data = Pcm16({16384, -32768, 0});
+  const ClipResult r = DecodeWav(WavBytes(fields), "click", "click.wav");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.clip->name, "click");
   ASSERT_EQ(r.clip->FrameCount(), 3u);
@@ -26,24 +26,24 @@ TEST(WavReader, MonoPcm16IsSpreadToBothChannels) {
 }
 
 TEST(WavReader, StereoFloat32KeepsChannelsAndZeroesNonFiniteSamples) {
-  WavSpec spec;
-  spec.format = 3;
-  spec.channels = 2;
-  spec.bits = 32;
-  spec.data = Float32({0.25f, -0.75f, std::nanf(""), 1.0f});
-  const ClipResult r = DecodeWav(WavBytes(spec), "s", "s.wav");
+  WavFields fields;
+  fields.format = 3;
+  fields.channels = 2;
+  fields.bits = 32;
+  fields.data = Float32({0.25f, -0.75f, std::nanf(""), 1.0f});
+  const ClipResult r = DecodeWav(WavBytes(fields), "s", "s.wav");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.clip->samples, (std::vector<float>{0.25f, -0.75f, 0.0f, 1.0f}));
 }
 
 TEST(WavReader, OtherRatesAreResampledToTheKitRate) {
   // One second at 24 kHz of a linear ramp: twice the frames, same ramp.
-  WavSpec spec;
-  spec.rate = 24000;
+  WavFields fields;
+  fields.rate = 24000;
   std::vector<std::int16_t> ramp;
   for (int i = 0; i < 24000; ++i) ramp.push_back(static_cast<std::int16_t>(i));
-  spec.data = Pcm16(ramp);
-  const ClipResult r = DecodeWav(WavBytes(spec), "ramp", "ramp.wav");
+  fields.data = Pcm16(ramp);
+  const ClipResult r = DecodeWav(WavBytes(fields), "ramp", "ramp.wav");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_NEAR(r.clip->Seconds(), 1.0, 1e-3);
   EXPECT_NEAR(r.clip->samples[2 * 1001], 500.5f / 32768.0f, 1e-6);  // halfway between 500 and 501
@@ -70,13 +70,13 @@ TEST(WavReader, ExtensibleFormatIsReadByItsSubFormat) {
 }
 
 TEST(WavReader, SkipsUnknownChunksAndOddPadding) {
-  WavSpec spec;
-  spec.data = Pcm16({1000, 2000});
+  WavFields fields;
+  fields.data = Pcm16({1000, 2000});
   std::vector<std::uint8_t> odd;
   PutTag(odd, "LIST");
   PutU32(odd, 3);
   odd.insert(odd.end(), {1, 2, 3, 0});  // padded to even
-  const ClipResult r = DecodeWav(RiffOf({FmtChunk(spec), odd, DataChunk(spec.data)}), "x", "x.wav");
+  const ClipResult r = DecodeWav(RiffOf({FmtChunk(fields), odd, DataChunk(fields.data)}), "x", "x.wav");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.clip->FrameCount(), 2u);
 }
@@ -89,41 +89,41 @@ struct MalformedCase {
 
 std::vector<MalformedCase> MalformedCases() {
   auto with = [](auto change) {
-    WavSpec s;
+    WavFields s;
     s.data = Pcm16({1, 2, 3, 4});
     change(s);
     return WavBytes(s);
   };
-  WavSpec plain;
-  plain.data = Pcm16({1, 2});
-  std::vector<std::uint8_t> oversized = WavBytes(plain);
+  WavFields plain_fields;
+  plain_fields.data = Pcm16({1, 2});
+  std::vector<std::uint8_t> oversized = WavBytes(plain_fields);
   oversized[40] = 0xFF;  // data chunk size far beyond the file
   std::vector<std::uint8_t> short_fmt;
   PutTag(short_fmt, "fmt ");
   PutU32(short_fmt, 4);
   PutU32(short_fmt, 0);
-  std::vector<std::uint8_t> truncated = WavBytes(plain);
+  std::vector<std::uint8_t> truncated = WavBytes(plain_fields);
   truncated.resize(6);
   return {
       {"empty", {}, "not a RIFF file"},
       {"truncated", truncated, "truncated RIFF header"},
       {"not wave", [] { auto b = RiffOf({}); b[8] = 'X'; return b; }(), "not a WAVE file"},
       {"no fmt", RiffOf({DataChunk(Pcm16({1}))}), "data chunk comes before the fmt chunk"},
-      {"no data", RiffOf({FmtChunk(plain)}), "no data chunk"},
-      {"empty data", RiffOf({FmtChunk(plain), DataChunk({})}), "data chunk holds no audio"},
-      {"half a frame", with([](WavSpec& s) { s.channels = 2; s.data = {1, 2}; }), "data chunk holds no audio"},
+      {"no data", RiffOf({FmtChunk(plain_fields)}), "no data chunk"},
+      {"empty data", RiffOf({FmtChunk(plain_fields), DataChunk({})}), "data chunk holds no audio"},
+      {"half a frame", with([](WavFields& s) { s.channels = 2; s.data = {1, 2}; }), "data chunk holds no audio"},
       {"fmt too short", RiffOf({short_fmt}), "fmt chunk too short"},
       {"chunk past end", oversized, "claims"},
-      {"8-bit", with([](WavSpec& s) { s.bits = 8; }), "unsupported PCM sample size 8 bits"},
-      {"24-bit", with([](WavSpec& s) { s.bits = 24; }), "unsupported PCM sample size 24 bits"},
-      {"float 64", with([](WavSpec& s) { s.format = 3; s.bits = 64; }), "unsupported float sample size 64"},
-      {"a-law", with([](WavSpec& s) { s.format = 6; }), "unsupported sample format 6"},
-      {"three channels", with([](WavSpec& s) { s.channels = 3; }), "unsupported channel count 3"},
-      {"no channels", with([](WavSpec& s) { s.channels = 0; }), "unsupported channel count 0"},
-      {"zero rate", with([](WavSpec& s) { s.rate = 0; }), "unsupported sample rate 0 Hz"},
-      {"huge rate", with([](WavSpec& s) { s.rate = 4000000000u; }), "unsupported sample rate"},
-      {"bad block align", with([](WavSpec& s) { s.block_align = 7; }), "block align 7"},
-      {"zero block align", with([](WavSpec& s) { s.block_align = 0; }), "block align 0"},
+      {"8-bit", with([](WavFields& s) { s.bits = 8; }), "unsupported PCM sample size 8 bits"},
+      {"24-bit", with([](WavFields& s) { s.bits = 24; }), "unsupported PCM sample size 24 bits"},
+      {"float 64", with([](WavFields& s) { s.format = 3; s.bits = 64; }), "unsupported float sample size 64"},
+      {"a-law", with([](WavFields& s) { s.format = 6; }), "unsupported sample format 6"},
+      {"three channels", with([](WavFields& s) { s.channels = 3; }), "unsupported channel count 3"},
+      {"no channels", with([](WavFields& s) { s.channels = 0; }), "unsupported channel count 0"},
+      {"zero rate", with([](WavFields& s) { s.rate = 0; }), "unsupported sample rate 0 Hz"},
+      {"huge rate", with([](WavFields& s) { s.rate = 4000000000u; }), "unsupported sample rate"},
+      {"bad block align", with([](WavFields& s) { s.block_align = 7; }), "block align 7"},
+      {"zero block align", with([](WavFields& s) { s.block_align = 0; }), "block align 0"},
   };
 }
 
@@ -138,10 +138,10 @@ TEST(WavReader, MalformedFilesAreRefusedWithTheFileAndTheFault) {
 }
 
 TEST(WavReader, EveryTruncationOfAGoodFileIsRefused) {
-  WavSpec spec;
-  spec.channels = 2;
-  spec.data = Pcm16({1, 2, 3, 4, 5, 6});
-  const auto bytes = WavBytes(spec);
+  WavFields fields;
+  fields.channels = 2;
+  fields.data = Pcm16({1, 2, 3, 4, 5, 6});
+  const auto bytes = WavBytes(fields);
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     const ClipResult r = DecodeWav(std::span(bytes.data(), n), "t", "t.wav");
     EXPECT_FALSE(r.ok()) << n;
@@ -168,9 +168,9 @@ class ClipLibraryTest : public ::testing::Test {
 };
 
 TEST_F(ClipLibraryTest, LoadsByNameAndSharesTheLoadedClip) {
-  WavSpec spec;
-  spec.data = Pcm16({100, 200});
-  WriteFile("ui_click.wav", WavBytes(spec));
+  WavFields fields;
+  fields.data = Pcm16({100, 200});
+  WriteFile("ui_click.wav", WavBytes(fields));
   ClipLibrary library(folder_);
   const ClipResult first = library.Load("ui_click");
   ASSERT_TRUE(first.ok()) << first.error;
