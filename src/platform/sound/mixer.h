@@ -1,0 +1,16 @@
+#pragma once
+// Sums the voices into one block of output and moves each voice on by that block.
+#include <span>
+#include <vector>
+
+#include "platform/sound/sound_class.h"
+#include "platform/sound/voice.h"
+
+namespace sound {
+
+// `out` is interleaved stereo and its size sets the block length. Each voice is heard at
+// its own volume x its class's global volume x its fade; the sum is clamped to [-1, 1].
+// A voice that reaches the end of a one-shot clip or of its fade-out is marked ended.
+void MixBlock(std::vector<Voice>& voices, const GlobalVolumes& globals, std::span<float> out);
+
+}  // namespace sound

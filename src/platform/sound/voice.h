@@ -1,0 +1,25 @@
+#pragma once
+// One sound started on the kit, from its start until it ends.
+#include <cstddef>
+
+#include "platform/sound/clip.h"
+#include "platform/sound/fade.h"
+#include "platform/sound/sound_class.h"
+
+namespace sound {
+
+struct Voice {
+  int id = 0;
+  SoundClass kind = SoundClass::Sound;
+  ClipRef clip;
+  float volume = 1.0f;  // the sound's own volume, before its class's global one
+  bool loop = false;
+  bool persist = false;  // music only: survives a scene change
+  double fade_out_seconds = 0.0;  // used when the sound is stopped
+
+  std::size_t position = 0;  // next frame of the clip
+  Fade fade;
+  bool ended = false;
+};
+
+}  // namespace sound
