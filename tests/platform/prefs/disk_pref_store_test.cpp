@@ -15,11 +15,6 @@ using prefs::PrefStore;
 
 float FromBits(std::uint32_t bits) { return prefs::FloatFromBits(bits); }
 
-std::string Name(std::string_view prefix, std::size_t i) {
-  std::string name(prefix);
-  name += std::to_string(i);
-  return name;
-}
 
 TEST(DiskPrefStore, WritesSurviveReopenThroughJournalAndSnapshot) {
   TempFolder folder;
@@ -30,7 +25,7 @@ TEST(DiskPrefStore, WritesSurviveReopenThroughJournalAndSnapshot) {
       auto store = OpenWriter(folder.path(), nullptr, Options(std::make_shared<NoSyncFileOps>(), compact_bytes));
       ASSERT_TRUE(SameMaps(store->Entries(), expected)) << Describe(store->Entries());
       for (int i = 0; i < 50; ++i) {
-        const std::string key = Name("Key", static_cast<std::size_t>((i * 7 + round) % 23));
+        const std::string key = KeyName("Key", static_cast<std::size_t>((i * 7 + round) % 23));
         if (i % 3 == 0) {
           store->SetFloat(key, static_cast<float>(i) / 8.0f + static_cast<float>(round));
           expected[key] = static_cast<float>(i) / 8.0f + static_cast<float>(round);
@@ -92,13 +87,13 @@ TEST(DiskPrefStore, ExtremeValuesRoundTripBitForBit) {
   for (bool through_snapshot : {false, true}) {
     {
       auto store = OpenWriter(folder.path(), nullptr, Options(std::make_shared<NoSyncFileOps>(), through_snapshot ? 0 : 1 << 20));
-      for (std::size_t i = 0; i < std::size(ints); ++i) store->SetInt(Name("i", i), ints[i]);
-      for (std::size_t i = 0; i < std::size(float_bits); ++i) store->SetFloat(Name("f", i), FromBits(float_bits[i]));
+      for (std::size_t i = 0; i < std::size(ints); ++i) store->SetInt(KeyName("i", i), ints[i]);
+      for (std::size_t i = 0; i < std::size(float_bits); ++i) store->SetFloat(KeyName("f", i), FromBits(float_bits[i]));
     }
     auto store = OpenWriter(folder.path());
-    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store->GetInt(Name("i", i), 42), ints[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store->GetInt(KeyName("i", i), 42), ints[i]);
     for (std::size_t i = 0; i < std::size(float_bits); ++i) {
-      EXPECT_EQ(prefs::FloatBits(store->GetFloat(Name("f", i), 42.0f)), float_bits[i])
+      EXPECT_EQ(prefs::FloatBits(store->GetFloat(KeyName("f", i), 42.0f)), float_bits[i])
           << "snapshot=" << through_snapshot << " case " << i;
     }
   }

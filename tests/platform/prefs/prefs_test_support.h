@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/prefs/file_ops.h"
@@ -160,6 +161,13 @@ inline std::unique_ptr<prefs::PrefStore> OpenWriter(const fs::path& folder, LogL
 
 inline prefs::ValueMap Reopen(const fs::path& folder, LogLines* log = nullptr) {
   return OpenWriter(folder, log)->Entries();
+}
+
+// prefix + decimal index, built without operator+ (g++ 12 warns wrongly on that at -O3).
+inline std::string KeyName(std::string_view prefix, std::size_t i) {
+  std::string name(prefix);
+  name += std::to_string(i);
+  return name;
 }
 
 // Values compared by bits, so NaN payloads and -0.0 count.
