@@ -83,9 +83,12 @@ bool DiskPrefStore::Load(std::string* error) {
   generation_ = loaded.generation;
 
   const std::string kept = std::to_string(values_.size()) + " keys loaded";
-  for (const auto& [name, report] : {std::pair{kSnapshotFile, &loaded.snapshot}, std::pair{kJournalFile, &loaded.journal}}) {
+  const FileReport* reports[2] = {&loaded.journal, &loaded.snapshot};
+  for (int i = 0; i < 2; ++i) {
+    const FileReport* report = reports[i];
+    const std::string_view name = names[i];
     if (!LoadedProfile::MustSetAside(report->verdict)) continue;
-    if (writer) to_set_aside_.push_back({std::string(name), report->detail + "; " + kept});
+    if (writer) to_set_aside_.push_back({std::string(name), report->detail + "; " + kept, *files[i]});
     else Log("prefs: " + PathOf(name) + " " + report->detail + "; " + kept + " (read-only, file left as it is)");
   }
   if (!writer) return true;
@@ -166,11 +169,15 @@ bool DiskPrefStore::WriteEverything() {
       return false;
     }
   }
-  while (!to_set_aside_.empty()) {
-    if (!MoveAside(to_set_aside_.back())) return false;
-    to_set_aside_.pop_back();
-  }
   std::string failure;
+  for (const auto& file : to_set_aside_) {
+    if (!KeepCopy(file)) return false;
+  }
+  if (!to_set_aside_.empty() && !FsyncFolder(&failure)) {
+    GoMemoryOnly(failure);
+    return false;
+  }
+  to_set_aside_.clear();
   if (!Compact(&failure)) {
     GoMemoryOnly(failure);
     return false;
@@ -181,16 +188,26 @@ bool DiskPrefStore::WriteEverything() {
   return true;
 }
 
-bool DiskPrefStore::MoveAside(const SetAsideFile& file) {
+bool DiskPrefStore::KeepCopy(const SetAsideFile& file) {
   const std::string from = PathOf(file.name);
   std::string to;
   for (int n = 1;; ++n) {
     to = from + ".damaged-" + std::to_string(n);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(to, ec))) break;
+    if (!fs::exists(fs::symlink_status(to, ec))) break;  // we hold the lock: nobody else adds one
   }
-  if (const int rc = ops_->Rename(from, to); rc != 0) {
-    GoMemoryOnly("cannot set aside damaged " + from + ": " + ErrorText(rc));
+  // Through a temporary file, so a stop part-way never leaves a half copy under the kept name.
+  const std::string tmp = from + ".damaged" + std::string(kTempSuffix);
+  const int fd = ops_->Open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int rc = fd;
+  if (fd >= 0) {
+    rc = WriteAll(*ops_, fd, file.bytes.data(), file.bytes.size());
+    if (rc == 0) rc = ops_->Fsync(fd);
+    ops_->Close(fd);
+  }
+  if (rc == 0) rc = ops_->Rename(tmp, to);
+  if (rc != 0) {
+    GoMemoryOnly("cannot set aside damaged " + from + " as " + to + ": " + ErrorText(rc));
     return false;
   }
   Log("prefs: set aside damaged " + from + " as " + to + ": " + file.detail);

@@ -39,6 +39,7 @@ class DiskPrefStore final : public PrefStore {
   struct SetAsideFile {
     std::string name;
     std::string detail;
+    std::string bytes;  // as loaded
   };
 
   void Put(std::string_view key, const Value& value);
@@ -46,7 +47,9 @@ class DiskPrefStore final : public PrefStore {
   bool WriteEverything();
   bool Compact(std::string* failure);
   bool FsyncFolder(std::string* failure);
-  bool MoveAside(const SetAsideFile& file);
+  // Copies the damaged file under a new name; the original stays until the compaction replaces
+  // it, so a stop at any step leaves the damaged bytes and what was loaded from them.
+  bool KeepCopy(const SetAsideFile& file);
   void FlushJournal();  // on the worker thread
   void CheckWorker();
   void GoMemoryOnly(const std::string& failure);
