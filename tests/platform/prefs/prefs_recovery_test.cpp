@@ -212,4 +212,20 @@ TEST(ProfileLoader, JournalOfAnotherGenerationIsNotApplied) {
   EXPECT_TRUE(SameMaps(mismatched.values, snapshot_values));
 }
 
+// The fuzz seeds are written by hand from the documented format; the loader must agree.
+TEST(ProfileLoader, HandWrittenFilesDecodeAsDocumented) {
+  const std::string input = ReadFile(fs::path(STRIKELINE_SOURCE_DIR) / "tests/fuzz/prefs_loader/snapshot_and_journal");
+  ASSERT_GT(input.size(), 2u);
+  const std::size_t snapshot_size = prefs::GetU16(input.data());
+  const auto loaded = prefs::LoadProfile(input.substr(2, snapshot_size), input.substr(2 + snapshot_size));
+  EXPECT_EQ(loaded.snapshot.verdict, prefs::FileVerdict::Intact);
+  EXPECT_EQ(loaded.journal.verdict, prefs::FileVerdict::Intact);
+  const prefs::ValueMap expected{{"AIMSensitivity", 0.5f},
+                                 {"Cash", std::int32_t{-1}},
+                                 {"LongestShot", prefs::FloatFromBits(0x7fc00001)},
+                                 {"Medal", std::int32_t{5}},
+                                 {"ShotAccuracy", -0.0f}};
+  EXPECT_TRUE(SameMaps(loaded.values, expected)) << Describe(loaded.values);
+}
+
 }  // namespace
