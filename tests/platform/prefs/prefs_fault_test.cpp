@@ -8,6 +8,12 @@
 
 #include "prefs_test_support.h"
 
+namespace prefs_test {
+void PrintTo(FailingFileOps::Target target, std::ostream* os) {
+  *os << (target == FailingFileOps::Target::Write ? "write" : "fsync");
+}
+}  // namespace prefs_test
+
 namespace {
 
 using namespace prefs_test;
