@@ -1,7 +1,8 @@
 #pragma once
 // The profile on disk: reads from memory, each write appended to the journal with one write(2),
 // fsynced by a worker within a second and at every Sync, folded into a fresh snapshot at
-// open and when the journal has grown.
+// open and when the journal has grown. Like the rest of the game it is used from the main thread
+// only; the worker touches nothing but the journal descriptor.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
