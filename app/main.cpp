@@ -3,24 +3,29 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
+#include "platform/prefs/prefs_tool.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter"};
 
-  std::string events_profile;
-  CLI::App* events = app.add_subcommand("events", "Count the analytics events of the local event log");
-  events->add_option("--profile", events_profile, "The profile folder")->type_name("DIR");
+  std::optional<std::string> prefs_profile;
+  std::vector<std::string> prefs_args;
+  auto* prefs_cmd = app.add_subcommand("prefs", "List, read or write the profile's keys (for QA)");
+  prefs_cmd->add_option("--profile", prefs_profile, "Profile folder (default: the player's)")->type_name("DIR");
+  prefs_cmd->add_option("args", prefs_args, "get KEY | set KEY int|float VALUE")->allow_extra_args();
+
+  std::optional<std::string> events_profile;
+  auto* events_cmd = app.add_subcommand("events", "Count the analytics events of the local event log");
+  events_cmd->add_option("--profile", events_profile, "Profile folder (default: the player's)")->type_name("DIR");
 
   CLI11_PARSE(app, argc, argv);
 
-  if (events->parsed()) {
-    std::optional<std::filesystem::path> folder;
-    if (events->count("--profile") > 0) folder = events_profile;
-    return analytics::CountEvents(platform::ProfileFolder(folder), std::cout, std::cerr);
-  }
+  if (*prefs_cmd) return prefs::RunPrefsTool(platform::ProfileFolder(prefs_profile), prefs_args, std::cout, std::cerr);
+  if (*events_cmd) return analytics::CountEvents(platform::ProfileFolder(events_profile), std::cout, std::cerr);
   std::cout << "Strikeline\n";
   return 0;
 }

@@ -1,6 +1,5 @@
-#include <map>
-
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/value_map.h"
 
 namespace prefs {
 namespace {
@@ -9,18 +8,10 @@ namespace {
 class MemoryPrefStore final : public PrefStore {
  public:
   std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : fallback;
+    return LookupOr(values_, key, fallback);
   }
   void SetInt(std::string_view key, std::int32_t value) override { Put(key, value); }
-  float GetFloat(std::string_view key, float fallback) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : fallback;
-  }
+  float GetFloat(std::string_view key, float fallback) const override { return LookupOr(values_, key, fallback); }
   void SetFloat(std::string_view key, float value) override { Put(key, value); }
   void Sync() override {}
   std::map<std::string, Value, std::less<>> Entries() const override { return values_; }
@@ -31,7 +22,7 @@ class MemoryPrefStore final : public PrefStore {
     if (it == values_.end()) values_.emplace(std::string(key), value);
     else it->second = value;
   }
-  std::map<std::string, Value, std::less<>> values_;
+  ValueMap values_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // The player's whole profile: 32-bit ints and floats under string keys, durable across kills.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,12 +17,26 @@ using LogSink = std::function<void(const std::string&)>;
 
 enum class Access { ReadWrite, ReadOnly };
 
+class FileOps;
+
+// How a disk store behaves; the defaults are what the game uses.
+struct OpenOptions {
+  // nullptr: the real file system. Tests pass one that fails or stops at a chosen call.
+  std::shared_ptr<FileOps> file_ops;
+  // A worker thread fsyncs every write within a second. Off only in tests that count calls.
+  bool background_sync = true;
+  // Sync() folds the journal into a new snapshot once it is larger than this.
+  std::size_t compact_journal_bytes = 64 * 1024;
+};
+
 class PrefStore {
  public:
   // Opens (creating when missing) the store kept in `folder`. ReadWrite takes the profile lock;
   // nullptr with `*error` set when the store cannot be opened (another process holds the lock).
   static std::unique_ptr<PrefStore> Open(const std::filesystem::path& folder, Access access,
                                          LogSink log, std::string* error);
+  static std::unique_ptr<PrefStore> Open(const std::filesystem::path& folder, Access access,
+                                         LogSink log, std::string* error, const OpenOptions& options);
   // A store with no file behind it, for tests of game code.
   static std::unique_ptr<PrefStore> InMemory();
 
