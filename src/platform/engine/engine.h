@@ -15,6 +15,7 @@
 #include "platform/engine/content_error.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/link_opener.h"
+#include "platform/engine/service_registry.h"
 
 namespace prefs {
 class PrefStore;
@@ -126,6 +127,8 @@ class Engine {
   const std::vector<std::string>& OpenedUrls() const { return urls_; }
   const std::string& ApplicationId() const { return config_.application_id; }
   prefs::PrefStore& Prefs() const { return *prefs_; }
+  ServiceRegistry& services() { return services_; }
+  const ServiceRegistry& services() const { return services_; }
   const std::filesystem::path& ContentFolder() const { return config_.content; }
   void SetLoadFrames(int frames) { config_.load_frames = frames < 0 ? 0 : frames; }
 
@@ -202,6 +205,7 @@ class Engine {
   EngineConfig config_;
   std::unique_ptr<prefs::PrefStore> own_prefs_;
   prefs::PrefStore* prefs_;
+  ServiceRegistry services_;
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> persistent_roots_;
