@@ -5,10 +5,8 @@
 #include "catalog/catalogue_lookup.h"
 
 namespace {
-// The records first, so the field knows what it holds.
-const auto kRegistration = (catalog::RegisterStoryRecords(),
-                            engine::Register<GameData>("GameData")
-                                .Field("allStoryInformation", &GameData::allStoryInformation));
+const auto kRegistration = engine::Register<GameData>("GameData")
+                                .Field("allStoryInformation", &GameData::allStoryInformation);
 }  // namespace
 
 const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {

@@ -8,6 +8,8 @@
 
 class GameData : public PersistentSingleInstance<GameData> {
  public:
+  GameData() { catalog::RegisterStoryRecords(); }
+
   std::vector<Story::StoryInformation> allStoryInformation;  // a story's position is its story index S
 
   // Story `_storyNo`, or nullptr (with a log line) when there is no such story.

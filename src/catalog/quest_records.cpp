@@ -21,8 +21,4 @@ void RegisterQuestRecords() {
   (void)registered;
 }
 
-namespace {
-const bool kRegistered = (RegisterQuestRecords(), true);
-}  // namespace
-
 }  // namespace catalog

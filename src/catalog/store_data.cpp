@@ -5,10 +5,8 @@
 #include "catalog/catalogue_lookup.h"
 
 namespace {
-// The records first, so the field knows what it holds.
-const auto kRegistration = (catalog::RegisterStoreRecords(),
-                            engine::Register<StoreData>("StoreData")
-                                .Field("allStoreInformation", &StoreData::allStoreInformation));
+const auto kRegistration = engine::Register<StoreData>("StoreData")
+                                .Field("allStoreInformation", &StoreData::allStoreInformation);
 }  // namespace
 
 const Store::StoreInformation* StoreData::getSelectedStoreInformation(std::int32_t _storeNo) const {

@@ -9,6 +9,8 @@
 
 class StoreData : public PersistentSingleInstance<StoreData> {
  public:
+  StoreData() { catalog::RegisterStoreRecords(); }
+
   std::vector<Store::StoreInformation> allStoreInformation;  // a store's position is its store index T
 
   // Store `_storeNo`, or nullptr (with a log line) when there is no such store.

@@ -45,8 +45,4 @@ void RegisterStoreRecords() {
   (void)registered;
 }
 
-namespace {
-const bool kRegistered = (RegisterStoreRecords(), true);
-}  // namespace
-
 }  // namespace catalog

@@ -39,8 +39,4 @@ void RegisterStoryRecords() {
   (void)registered;
 }
 
-namespace {
-const bool kRegistered = (RegisterStoryRecords(), true);
-}  // namespace
-
 }  // namespace catalog

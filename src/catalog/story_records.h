@@ -53,6 +53,9 @@ struct MissionInformation {
 }  // namespace Mission
 
 namespace catalog {
-// Makes the records above readable from scene data; safe to call any number of times.
+// Makes the records above readable from scene data; safe to call any number of times. Called
+// by the holders' constructors, which the scene loader runs before it reads their fields: a
+// registration from a static initialiser can be wiped by the engine's own later initialisation
+// of the record-name table.
 void RegisterStoryRecords();
 }  // namespace catalog

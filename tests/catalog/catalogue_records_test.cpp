@@ -10,6 +10,7 @@ namespace {
 // Quest records are held by the menu's quest manager; a stand-in holder reads them here.
 class QuestListHolder : public engine::Behaviour {
  public:
+  QuestListHolder() { catalog::RegisterQuestRecords(); }
   std::vector<Quests::QuestsInformation> allQuestsInformation;
 };
 const auto kQuestListHolder =
@@ -147,6 +148,15 @@ TEST(CatalogueContent, UnknownEnumerationNameRefusesTheScene) {
   const auto errors = e.CheckScene("Bad");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].message.find("Tertiary"), std::string::npos) << errors[0].message;
+}
+
+TEST(CatalogueContent, UnknownRecordFieldIsReportedWithTheRecordName) {
+  engine::Engine e;
+  e.AddSceneText("Bad", R"({"objects":[{"name":"Data","behaviours":[{"type":"GameData","allStoryInformation":[
+      {"allLevelInformation":[{"levelTitel":"typo"}]}]}]}]})");
+  const auto errors = e.CheckScene("Bad");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("\"levelTitel\" of LevelInformation"), std::string::npos) << errors[0].message;
 }
 
 TEST(CatalogueContent, SecondGameDataIsDiscardedAndTheFirstCatalogueStays) {

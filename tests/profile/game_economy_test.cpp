@@ -49,13 +49,14 @@ const Balance kBalances[] = {
 };
 
 TEST_F(GameEconomyTest, EveryOperationWorksOnItsOwnBalanceOnly) {
+  GameEconomy& eco = *economy;
   for (const Balance& b : kBalances) {
     SCOPED_TRACE(std::string(b.key));
     Set(b.key, 40);
-    (economy->*b.add)(7);
-    (economy->*b.subtract)(3);
-    EXPECT_TRUE((economy->*b.check)(44));
-    EXPECT_FALSE((economy->*b.check)(45));
+    (eco.*b.add)(7);
+    (eco.*b.subtract)(3);
+    EXPECT_TRUE((eco.*b.check)(44));
+    EXPECT_FALSE((eco.*b.check)(45));
     ASSERT_EQ(store.writes.size(), 2u);
     EXPECT_EQ(store.writes[0], (testing_support::PrefWrite{std::string(b.key), 47}));
     EXPECT_EQ(store.writes[1], (testing_support::PrefWrite{std::string(b.key), 44}));
@@ -63,10 +64,11 @@ TEST_F(GameEconomyTest, EveryOperationWorksOnItsOwnBalanceOnly) {
 }
 
 TEST_F(GameEconomyTest, AbsentBalanceReadsZero) {
+  const GameEconomy& eco = *economy;
   for (const Balance& b : kBalances) {
     SCOPED_TRACE(std::string(b.key));
-    EXPECT_TRUE((economy->*b.check)(0));
-    EXPECT_FALSE((economy->*b.check)(1));
+    EXPECT_TRUE((eco.*b.check)(0));
+    EXPECT_FALSE((eco.*b.check)(1));
   }
   economy->AddMedal(3);
   EXPECT_EQ(Get(StaticKey::Medal), 3);
