@@ -1,0 +1,21 @@
+#include "catalog/game_data.h"
+
+#include <string>
+
+#include "catalog/catalogue_lookup.h"
+
+namespace {
+const auto kRegistration = engine::Register<GameData>("GameData")
+                                .Field("allStoryInformation", &GameData::allStoryInformation);
+}  // namespace
+
+const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {
+  return catalog::EntryAt(engine(), allStoryInformation, _storyNo, "allStoryInformation");
+}
+
+const Level::LevelInformation* GameData::getLevelInformation(std::int32_t storyIndex, std::int32_t levelIndex) const {
+  const Story::StoryInformation* story = getSelectedStoryInformation(storyIndex);
+  if (!story) return nullptr;
+  return catalog::EntryAt(engine(), story->allLevelInformation, levelIndex,
+                          "allStoryInformation[" + std::to_string(storyIndex) + "].allLevelInformation");
+}

@@ -1,0 +1,24 @@
+#include "catalog/quest_records.h"
+
+namespace catalog {
+
+void RegisterQuestRecords() {
+  static const bool registered = [] {
+    using namespace Quests;
+    engine::RegisterEnum<questType>()
+        .Value("Kill", questType::Kill)
+        .Value("HeadShot", questType::HeadShot)
+        .Value("Level", questType::Level)
+        .Value("Time", questType::Time);
+    engine::RegisterRecord<QuestsInformation>("QuestsInformation")
+        .Field("questsNo", &QuestsInformation::questsNo)
+        .Field("questsDescription", &QuestsInformation::questsDescription)
+        .Field("target", &QuestsInformation::target)
+        .Field("questType", &QuestsInformation::questType)
+        .Field("reward", &QuestsInformation::reward);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace catalog

@@ -1,0 +1,44 @@
+#pragma once
+// The one place through which the six balances are raised, lowered and tested. It holds no
+// balance: every operation reads the store and writes the result back at once. Amounts are not
+// validated (a negative amount moves the other way) and no balance has a lower limit.
+#include <cstdint>
+#include <string_view>
+
+#include "profile/single_instance.h"
+
+class GameEconomy : public PersistentSingleInstance<GameEconomy> {
+ public:
+  // Stars beyond this are not added (the menu shows the count out of 105).
+  static constexpr std::int32_t kStarLimit = 105;
+
+  void AddCash(std::int32_t c);
+  void SubtractCash(std::int32_t c);
+  bool CheckRequiredCash(std::int32_t c) const;
+
+  void AddMedal(std::int32_t m);
+  void SubtractMedal(std::int32_t m);
+  bool CheckRequiredMedal(std::int32_t m) const;
+
+  // Written only when the sum stays at most kStarLimit; otherwise nothing is written at all.
+  void AddStar(std::int32_t s);
+  void SubtractStar(std::int32_t s);
+  bool CheckRequiredStar(std::int32_t s) const;
+
+  void AddGrenade(std::int32_t g);
+  void SubtractGrenade(std::int32_t g);
+  bool CheckRequiredGrenade(std::int32_t g) const;
+
+  void AddHealth(std::int32_t g);
+  void SubtractHealth(std::int32_t g);
+  bool CheckRequiredHealth(std::int32_t g) const;
+
+  void AddArmor(std::int32_t a);
+  void SubtractArmor(std::int32_t a);
+  bool CheckRequiredArmor(std::int32_t a) const;
+
+ private:
+  void Add(std::string_view key, std::int32_t amount);
+  void Subtract(std::string_view key, std::int32_t amount);
+  bool CheckRequired(std::string_view key, std::int32_t amount) const;
+};
