@@ -83,6 +83,22 @@ class TypeBuilder {
                              }});
     return *this;
   }
+  // Queries (const methods) can be called too; their result is dropped.
+  template <class R, class Owner>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)() const) {
+    info_.methods.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const MethodArg&) {
+                               (static_cast<const T&>(b).*fn)();
+                             }});
+    return *this;
+  }
+  template <class R, class Owner, class A>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)(A) const) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.methods.push_back({std::move(name), KindFor<Arg>(), [fn](Behaviour& b, const MethodArg& arg) {
+                               (static_cast<const T&>(b).*fn)(ArgValue<Arg>(arg));
+                             }});
+    return *this;
+  }
   template <class R, class Owner, class A>
   TypeBuilder& Method(std::string name, R (Owner::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
