@@ -115,6 +115,15 @@ TEST_F(EnemyVitalsTest, AnotherKillerIsPassedOnAsItCame) {
   EXPECT_FLOAT_EQ(Controller().deaths[0].distance, 12);
 }
 
+TEST_F(EnemyVitalsTest, WithoutAControllerADeathWritesOneLogLine) {
+  Load(kit_test::PlainScene(Json::array({enemy_test::Enemy("Grunt", {0, 0, 0})}), false));
+  const std::size_t before = e.LogLines().size();
+  Grunt().TakeExplosion(500);
+  ASSERT_EQ(e.LogLines().size(), before + 1);
+  EXPECT_EQ(e.LogLines().back(), "No GameController to report NPCDie to");
+  EXPECT_TRUE(Grunt().IsDead());
+}
+
 TEST_F(EnemyVitalsTest, AHitZoneOutsideAnyEnemyTakesNothing) {
   Load(kit_test::PlainScene(Json::array(
       {{{"name", "Loose"}, {"behaviours", Json::array({{{"type", "EnemyHitZone"}, {"damageFactor", 2}}})}}})));
