@@ -53,7 +53,7 @@ void WeaponRack::TakeInHand(std::int32_t slot) {
 bool WeaponRack::FireAt(engine::GameObject* struck) {
   WeaponSlot* weapon = weaponInHand.get();
   if (!weapon || !weapon->Fire(engine().time())) return false;
-  if (struck && !weapon->firesFromReserve) {
+  if (struck && !struck->IsDestroyed() && !weapon->firesFromReserve) {
     const engine::Vec3 origin = weapon->object().WorldPosition();
     if (engine::Distance(origin, struck->WorldPosition()) <= weapon->range)
       DeliverHit(*struck, Hit{weapon->damage, origin, std::string(kPlayerKiller)});

@@ -12,15 +12,15 @@ namespace {
 using engine::Json;
 using kit_test::KitScene;
 using kit_test::RigScene;
-using kit_test::RigSpec;
+using kit_test::RigSetup;
 
 // The rig stands at the origin with a 20-damage rifle; the enemy stands 30 units ahead.
 class EnemyVitalsTest : public KitScene {
  protected:
   void LoadEnemy(float health = 100, float shields = 0, float range = 100) {
-    RigSpec spec;
-    spec.slots[2].range = range;
-    Load(RigScene(spec, Json::array({enemy_test::Enemy("Grunt", {0, 0, 30}, health, shields)})));
+    RigSetup setup;
+    setup.slots[2].range = range;
+    Load(RigScene(setup, Json::array({enemy_test::Enemy("Grunt", {0, 0, 30}, health, shields)})));
   }
   enemyai::EnemyVitals& Grunt() { return *Object("Grunt").Get<enemyai::EnemyVitals>(); }
   // A shot at a part of the grunt, with the rate of fire waited out.

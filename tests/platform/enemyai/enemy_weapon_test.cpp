@@ -20,7 +20,7 @@ class EnemyWeaponTest : public kit_test::KitScene {
                                    {"roundsPerSecond", 2},
                                    {"range", 30},
                                    {"accuracy", accuracy}});
-    Load(kit_test::RigScene(kit_test::RigSpec(), Json::array({enemy})));
+    Load(kit_test::RigScene(kit_test::RigSetup(), Json::array({enemy})));
   }
   enemyai::EnemyWeapon& Gun() { return *Object("Gunner").Get<enemyai::EnemyWeapon>(); }
   shooter::RigVitals& Player() { return *Rig().vitals; }

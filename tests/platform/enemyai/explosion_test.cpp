@@ -39,9 +39,9 @@ class ExplosionTest : public KitScene {
   void SetUp() override {
     Json sleeper = enemy_test::Enemy("Sleeper", {0, 0, 2});
     sleeper["active"] = false;
-    kit_test::RigSpec spec;
+    kit_test::RigSetup setup;
     std::string text = kit_test::RigScene(
-        spec, Json::array({{{"name", "Barrel"}, {"behaviours", Json::array({{{"type", "Explosion"}, {"damage", 100}, {"radius", 10}},
+        setup, Json::array({{{"name", "Barrel"}, {"behaviours", Json::array({{{"type", "Explosion"}, {"damage", 100}, {"radius", 10}},
                                                                             {{"type", "AudioSource"}, {"clip", "boom"}}})}},
                            enemy_test::Enemy("Near", {0, 0, 0}), enemy_test::Enemy("Mid", {0, 0, 5}),
                            enemy_test::Enemy("Far", {0, 0, 20}), sleeper,

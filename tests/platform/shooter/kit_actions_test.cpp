@@ -12,7 +12,7 @@ namespace {
 using engine::Json;
 using kit_test::KitScene;
 using kit_test::RigScene;
-using kit_test::RigSpec;
+using kit_test::RigSetup;
 
 class ShooterKitActionsTest : public KitScene {};
 
@@ -38,7 +38,7 @@ TEST_F(ShooterKitActionsTest, ARigWithoutItsPartsIsReportedNotDereferenced) {
 }
 
 TEST_F(ShooterKitActionsTest, SelectSlotRefusesBadIndicesAndUnownedSlotsAndChangesNothing) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   for (int slot : {-1, 11, 1000000}) {
     const auto answer = shooter::SelectSlot(e, slot);
     ASSERT_FALSE(answer.ok()) << slot;
@@ -52,7 +52,7 @@ TEST_F(ShooterKitActionsTest, SelectSlotRefusesBadIndicesAndUnownedSlotsAndChang
 }
 
 TEST_F(ShooterKitActionsTest, SelectSlotReportsASlotWhoseWeaponIsGone) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   e.Destroy(Rig().rack->Slot(4)->object());
   Step();
   EXPECT_EQ(shooter::SelectSlot(e, 4).error, "slot 4 has no weapon");
@@ -60,7 +60,7 @@ TEST_F(ShooterKitActionsTest, SelectSlotReportsASlotWhoseWeaponIsGone) {
 }
 
 TEST_F(ShooterKitActionsTest, FireShotsFiresAndReloadsAsTheRigDoes) {
-  Load(RigScene(RigSpec()));  // 30 in the magazine, 90 in reserve
+  Load(RigScene(RigSetup()));  // 30 in the magazine, 90 in reserve
   auto answer = shooter::FireShots(e, 35);
   ASSERT_TRUE(answer.ok());
   EXPECT_EQ(answer.result, (Json{{"fired", 35}, {"magazineRounds", 25}, {"reserveAmmo", 60}}));
@@ -71,14 +71,14 @@ TEST_F(ShooterKitActionsTest, FireShotsFiresAndReloadsAsTheRigDoes) {
 }
 
 TEST_F(ShooterKitActionsTest, FireShotsWithNothingInHandIsAnError) {
-  RigSpec spec;
-  spec.startSlot = 42;
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.startSlot = 42;
+  Load(RigScene(setup));
   EXPECT_EQ(shooter::FireShots(e, 1).error, "no weapon in hand");
 }
 
 TEST_F(ShooterKitActionsTest, DamagePlayerHurtsAndReportsTheDeathOnce) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   EXPECT_EQ(shooter::DamagePlayer(e, 0).error, "amount must be a positive number");
   EXPECT_EQ(shooter::DamagePlayer(e, -5).error, "amount must be a positive number");
   auto answer = shooter::DamagePlayer(e, 150);
@@ -90,9 +90,9 @@ TEST_F(ShooterKitActionsTest, DamagePlayerHurtsAndReportsTheDeathOnce) {
 }
 
 TEST_F(ShooterKitActionsTest, ReadRigGivesTheRigsStateAndEveryAudioSourceActiveOrNot) {
-  RigSpec spec;
-  spec.slots[5] = {.owned = true, .reserveAmmo = 20, .magazineRounds = 7};
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.slots[5] = {.owned = true, .reserveAmmo = 20, .magazineRounds = 7};
+  Load(RigScene(setup));
   Rig().look->lookSensitivity = 7.5f;
   e.Find("Player")->transform().position = {1, 2, 3};
   ASSERT_TRUE(shooter::FireShots(e, 1).ok());

@@ -6,7 +6,7 @@ const auto kRecordingController = engine::Register<RecordingController>("KitTest
 
 using engine::Json;
 
-Json Slot(int index, const SlotSpec& s) {
+Json Slot(int index, const SlotSetup& s) {
   Json slot = {{"type", "WeaponSlot"},
                {"owned", s.owned},
                {"reserveAmmo", s.reserveAmmo},
@@ -29,17 +29,17 @@ Json ControllerObject() {
 }
 }  // namespace
 
-RigSpec::RigSpec() : slots(11) {
+RigSetup::RigSetup() : slots(11) {
   slots[2] = {.owned = true, .reserveAmmo = 90, .magazineRounds = 30};
   slots[10] = {.owned = true, .reserveAmmo = 3, .magazineSize = 0, .reserveLimit = 10, .roundsPerSecond = 1,
                .firesFromReserve = true};
 }
 
-std::string RigScene(const RigSpec& spec, const Json& extra) {
+std::string RigScene(const RigSetup& setup, const Json& extra) {
   Json weapons = Json::array();
   Json order = Json::array();
-  for (std::size_t i = 0; i < spec.slots.size(); ++i) {
-    weapons.push_back(Slot(static_cast<int>(i), spec.slots[i]));
+  for (std::size_t i = 0; i < setup.slots.size(); ++i) {
+    weapons.push_back(Slot(static_cast<int>(i), setup.slots[i]));
     order.push_back("/Player/FPS Weapons/Weapon" + std::to_string(i));
   }
   Json rig = {
@@ -48,14 +48,14 @@ std::string RigScene(const RigSpec& spec, const Json& extra) {
       {"children",
        Json::array({
            {{"name", "FPS Weapons"},
-            {"behaviours", Json::array({{{"type", "WeaponRack"}, {"slotOrder", order}, {"startSlot", spec.startSlot}}})},
+            {"behaviours", Json::array({{{"type", "WeaponRack"}, {"slotOrder", order}, {"startSlot", setup.startSlot}}})},
             {"children", weapons}},
            {{"name", "FPS Camera"},
             {"behaviours", Json::array({{{"type", "LookControl"}, {"lookSensitivity", 5}},
                                         {{"type", "AudioSource"}, {"clip", "breath"}, {"enabled", false}}})}},
            {{"name", "FPS Player"},
             {"behaviours", Json::array({{{"type", "RigVitals"},
-                                         {"currentHealth", spec.currentHealth},
+                                         {"currentHealth", setup.currentHealth},
                                          {"painOverlay", "/HUD/Pain"},
                                          {"crosshairWidget", "/HUD/Crosshair"},
                                          {"hitMarkerWidget", "/HUD/HitMarker"}}})}},
@@ -65,7 +65,7 @@ std::string RigScene(const RigSpec& spec, const Json& extra) {
                                         {{"name", "Crosshair"}},
                                         {{"name", "HitMarker"}, {"active", false}}})}};
   Json objects = Json::array({rig, hud});
-  if (spec.controller) objects.push_back(ControllerObject());
+  if (setup.controller) objects.push_back(ControllerObject());
   for (const Json& o : extra) objects.push_back(o);
   return Json{{"objects", objects}}.dump();
 }

@@ -33,7 +33,7 @@ class RecordingController : public engine::Behaviour, public shooter::LevelHooks
   int failures = 0;
 };
 
-struct SlotSpec {
+struct SlotSetup {
   bool owned = false;
   int reserveAmmo = 0;
   int magazineRounds = 0;
@@ -45,9 +45,9 @@ struct SlotSpec {
   bool firesFromReserve = false;
 };
 
-struct RigSpec {
-  RigSpec();
-  std::vector<SlotSpec> slots;  // eleven; slot 10 throws grenades
+struct RigSetup {
+  RigSetup();
+  std::vector<SlotSetup> slots;  // eleven; slot 10 throws grenades
   int startSlot = 2;
   float currentHealth = 200;
   bool controller = true;  // a "GameController" that records the reports
@@ -55,7 +55,7 @@ struct RigSpec {
 
 // The scene text: the rig, its screen objects "/HUD/Pain", "/HUD/Crosshair", "/HUD/HitMarker",
 // the controller, then `extra` objects at the top level.
-std::string RigScene(const RigSpec& spec, const engine::Json& extra = engine::Json::array());
+std::string RigScene(const RigSetup& setup, const engine::Json& extra = engine::Json::array());
 // A scene of `objects` and a recording controller only.
 std::string PlainScene(const engine::Json& objects, bool controller = true);
 

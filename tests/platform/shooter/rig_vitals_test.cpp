@@ -7,14 +7,14 @@ namespace {
 
 using kit_test::KitScene;
 using kit_test::RigScene;
-using kit_test::RigSpec;
+using kit_test::RigSetup;
 
 class RigVitalsTest : public KitScene {
  protected:
   void LoadWithHealth(float health) {
-    RigSpec spec;
-    spec.currentHealth = health;
-    Load(RigScene(spec));
+    RigSetup setup;
+    setup.currentHealth = health;
+    Load(RigScene(setup));
   }
   shooter::RigVitals& Vitals() { return *Rig().vitals; }
   engine::GameObject& Pain() { return *Vitals().painOverlay.get(); }
@@ -94,9 +94,9 @@ TEST_F(RigVitalsTest, DeathIsReportedOnceAndTheRigStaysDead) {
 }
 
 TEST_F(RigVitalsTest, WithoutAControllerADeathWritesOneLogLine) {
-  RigSpec spec;
-  spec.controller = false;
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.controller = false;
+  Load(RigScene(setup));
   const std::size_t before = e.LogLines().size();
   Vitals().TakeDamage(250);
   ASSERT_EQ(e.LogLines().size(), before + 1);
@@ -108,9 +108,9 @@ TEST_F(RigVitalsTest, TheControllerIsTheActiveGameControllerWithTheHooksOnAnyOfI
       {{{"name", "GameController"}, {"active", false}, {"behaviours", engine::Json::array({{{"type", "KitTestController"}}})}},
        {{"name", "GameController"},
         {"behaviours", engine::Json::array({{{"type", "Text"}}, {{"type", "KitTestController"}}})}}});
-  RigSpec spec;
-  spec.controller = false;
-  Load(RigScene(spec, objects));
+  RigSetup setup;
+  setup.controller = false;
+  Load(RigScene(setup, objects));
   Vitals().TakeDamage(250);
   EXPECT_EQ(Controller().failures, 1);
   auto roots = e.Roots();

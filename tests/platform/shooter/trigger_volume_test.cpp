@@ -80,9 +80,9 @@ TEST_F(TriggerVolumeTest, TheRigsBodyIsTrackedAndBindingsRunOnEntry) {
                                                   {"onEnter", Json::array({{{"target", "/Player/FPS Player"},
                                                                             {"method", "RigVitals.Heal"},
                                                                             {"arg", 30}}})}}})}});
-  kit_test::RigSpec spec;
-  spec.currentHealth = 100;
-  e.AddSceneText("Level2", kit_test::RigScene(spec, objects));
+  kit_test::RigSetup setup;
+  setup.currentHealth = 100;
+  e.AddSceneText("Level2", kit_test::RigScene(setup, objects));
   ASSERT_TRUE(e.CheckScene("Level2").empty()) << e.CheckScene("Level2").front().ToString();
   e.LoadScene("Level2");
   Step();

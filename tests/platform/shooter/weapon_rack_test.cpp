@@ -8,7 +8,7 @@ namespace {
 
 using kit_test::KitScene;
 using kit_test::RigScene;
-using kit_test::RigSpec;
+using kit_test::RigSetup;
 using shooter::WeaponSlot;
 
 class WeaponRackTest : public KitScene {
@@ -18,13 +18,13 @@ class WeaponRackTest : public KitScene {
 };
 
 TEST_F(WeaponRackTest, StartTakesStartSlotInHandBoundsAmmunitionAndRunsTheClock) {
-  RigSpec spec;
-  spec.startSlot = 4;
-  spec.slots[4] = {.owned = true, .reserveAmmo = 999, .magazineRounds = 45, .magazineSize = 30, .reserveLimit = 120};
-  spec.slots[5] = {.owned = true, .reserveAmmo = -7, .magazineRounds = -1};
-  spec.slots[10].reserveAmmo = 15;  // over the grenade limit of 10
+  RigSetup setup;
+  setup.startSlot = 4;
+  setup.slots[4] = {.owned = true, .reserveAmmo = 999, .magazineRounds = 45, .magazineSize = 30, .reserveLimit = 120};
+  setup.slots[5] = {.owned = true, .reserveAmmo = -7, .magazineRounds = -1};
+  setup.slots[10].reserveAmmo = 15;  // over the grenade limit of 10
   e.SetTimeScale(0);                // as a pause or an end screen leaves it
-  Load(RigScene(spec));
+  Load(RigScene(setup));
 
   EXPECT_EQ(Rack().currentSlot, 4);
   ASSERT_NE(Rack().weaponInHand.get(), nullptr);
@@ -41,17 +41,17 @@ TEST_F(WeaponRackTest, StartTakesStartSlotInHandBoundsAmmunitionAndRunsTheClock)
 }
 
 TEST_F(WeaponRackTest, AmmunitionWrittenWithinLimitsIsKept) {
-  RigSpec spec;
-  spec.slots[2] = {.owned = true, .reserveAmmo = 57, .magazineRounds = 12};
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.slots[2] = {.owned = true, .reserveAmmo = 57, .magazineRounds = 12};
+  Load(RigScene(setup));
   EXPECT_EQ(InHand().reserveAmmo, 57);
   EXPECT_EQ(InHand().magazineRounds, 12);
 }
 
 TEST_F(WeaponRackTest, AStartSlotWithoutAWeaponLeavesTheHandEmptyAndSaysSo) {
-  RigSpec spec;
-  spec.startSlot = 11;
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.startSlot = 11;
+  Load(RigScene(setup));
   EXPECT_EQ(Rack().currentSlot, -1);
   EXPECT_FALSE(Rack().weaponInHand);
   EXPECT_FALSE(Rack().PullTrigger());
@@ -61,7 +61,7 @@ TEST_F(WeaponRackTest, AStartSlotWithoutAWeaponLeavesTheHandEmptyAndSaysSo) {
 }
 
 TEST_F(WeaponRackTest, FiringUsesTheMagazineAtTheRateOfFireOnTheGameClock) {
-  Load(RigScene(RigSpec()));  // slot 2: 30 + 90, 10 rounds per second
+  Load(RigScene(RigSetup()));  // slot 2: 30 + 90, 10 rounds per second
   EXPECT_TRUE(Rack().PullTrigger());
   EXPECT_FALSE(Rack().PullTrigger());  // same moment: the next round is not due
   EXPECT_EQ(InHand().magazineRounds, 29);
@@ -80,9 +80,9 @@ TEST_F(WeaponRackTest, FiringUsesTheMagazineAtTheRateOfFireOnTheGameClock) {
 }
 
 TEST_F(WeaponRackTest, AnEmptyMagazineReloadsFromTheReserveUntilBothRunOut) {
-  RigSpec spec;
-  spec.slots[2] = {.owned = true, .reserveAmmo = 35, .magazineRounds = 2, .magazineSize = 30};
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.slots[2] = {.owned = true, .reserveAmmo = 35, .magazineRounds = 2, .magazineSize = 30};
+  Load(RigScene(setup));
   auto& audio = *InHand().object().Get<shooter::AudioSource>();
 
   EXPECT_EQ(Rack().FireRounds(2), 2);
@@ -101,16 +101,16 @@ TEST_F(WeaponRackTest, AnEmptyMagazineReloadsFromTheReserveUntilBothRunOut) {
 }
 
 TEST_F(WeaponRackTest, AWrittenEmptyMagazineLoadsAtTheFirstTriggerPull) {
-  RigSpec spec;
-  spec.slots[2] = {.owned = true, .reserveAmmo = 40, .magazineRounds = 0, .magazineSize = 30};
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.slots[2] = {.owned = true, .reserveAmmo = 40, .magazineRounds = 0, .magazineSize = 30};
+  Load(RigScene(setup));
   EXPECT_TRUE(Rack().PullTrigger());
   EXPECT_EQ(InHand().magazineRounds, 29);
   EXPECT_EQ(InHand().reserveAmmo, 10);
 }
 
 TEST_F(WeaponRackTest, GrenadesAreThrownStraightFromTheReserve) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   ASSERT_TRUE(Rack().SelectSlot(10));
   EXPECT_EQ(Rack().FireRounds(5), 3);
   EXPECT_EQ(Rack().Slot(10)->reserveAmmo, 0);
@@ -118,9 +118,9 @@ TEST_F(WeaponRackTest, GrenadesAreThrownStraightFromTheReserve) {
 }
 
 TEST_F(WeaponRackTest, SelectingTakesOnlyOwnedSlotsInHand) {
-  RigSpec spec;
-  spec.slots[5] = {.owned = true, .reserveAmmo = 10, .magazineRounds = 5};
-  Load(RigScene(spec));
+  RigSetup setup;
+  setup.slots[5] = {.owned = true, .reserveAmmo = 10, .magazineRounds = 5};
+  Load(RigScene(setup));
   EXPECT_FALSE(Rack().SelectSlot(3));   // not owned
   EXPECT_FALSE(Rack().SelectSlot(-1));  // no such slot
   EXPECT_FALSE(Rack().SelectSlot(11));
@@ -137,7 +137,7 @@ TEST_F(WeaponRackTest, SelectingTakesOnlyOwnedSlotsInHand) {
 }
 
 TEST_F(WeaponRackTest, AMutedWeaponFiresSilently) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   auto& audio = *InHand().object().Get<shooter::AudioSource>();
   audio.SetEnabled(false);
   EXPECT_EQ(Rack().FireRounds(3), 3);
@@ -145,7 +145,7 @@ TEST_F(WeaponRackTest, AMutedWeaponFiresSilently) {
 }
 
 TEST_F(WeaponRackTest, SlotsAndRackAreAuthoredFromSceneData) {
-  Load(RigScene(RigSpec()));
+  Load(RigScene(RigSetup()));
   const engine::TypeInfo* rack = engine::TypeRegistry::Get().Find("WeaponRack");
   const engine::TypeInfo* slot = engine::TypeRegistry::Get().Find("WeaponSlot");
   ASSERT_NE(rack, nullptr);
