@@ -11,7 +11,6 @@ const auto kEnemyWeapon = engine::Register<EnemyWeapon>("EnemyWeapon")
                               .Field("roundsPerSecond", &EnemyWeapon::roundsPerSecond)
                               .Field("range", &EnemyWeapon::range)
                               .Field("accuracy", &EnemyWeapon::accuracy);
-constexpr double kClockSlack = 1e-7;
 constexpr int kChanceSteps = 1000;
 }  // namespace
 
@@ -19,9 +18,9 @@ bool EnemyWeapon::ShootAt(shooter::RigVitals& target) {
   if (!IsRunning() || target.IsDead()) return false;
   if (const EnemyVitals* self = EnemyVitals::Of(object()); self && self->IsDead()) return false;
   const double now = engine().time();
-  if (now + kClockSlack < next_shot_time_) return false;
+  if (!pace_.Ready(now)) return false;
   if (engine::Distance(object().WorldPosition(), target.object().WorldPosition()) > range) return false;
-  if (roundsPerSecond > 0) next_shot_time_ = now + 1.0 / roundsPerSecond;
+  pace_.Fired(now, roundsPerSecond);
   const float chance = accuracy > 0 ? (accuracy < 1 ? accuracy : 1) : 0;
   if (engine().RandomRange(0, kChanceSteps) < static_cast<int>(chance * kChanceSteps)) target.TakeDamage(damagePerShot);
   return true;

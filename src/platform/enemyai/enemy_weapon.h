@@ -2,6 +2,7 @@
 // What an enemy needs to hurt the player: damage per shot, rate of fire, range and accuracy.
 // A shot at the rig lands with the accuracy as its chance, drawn from the engine's random.
 #include "platform/engine/behaviour.h"
+#include "platform/shooter/fire_timer.h"
 
 namespace shooter {
 class RigVitals;
@@ -21,7 +22,7 @@ class EnemyWeapon : public engine::Behaviour {
   bool ShootAt(shooter::RigVitals& target);
 
  private:
-  double next_shot_time_ = 0;
+  shooter::FireTimer pace_;
 };
 
 }  // namespace enemyai

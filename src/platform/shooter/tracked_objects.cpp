@@ -4,28 +4,27 @@
 
 namespace shooter {
 
-std::vector<engine::ObjectHandle>& TrackedObjects::List() {
-  static std::vector<engine::ObjectHandle> list;
+std::vector<TrackedObjects::Entry>& TrackedObjects::List() {
+  static std::vector<Entry> list;
   return list;
 }
 
-void TrackedObjects::Add(engine::ObjectHandle object) { List().push_back(object); }
+void TrackedObjects::Add(engine::ObjectHandle object) {
+  auto& list = List();
+  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.object == object; });
+  if (it == list.end()) list.push_back({object, 1});
+  else ++it->holders;
+}
 
 void TrackedObjects::Remove(engine::ObjectHandle object) {
   auto& list = List();
-  if (auto it = std::find(list.begin(), list.end(), object); it != list.end()) list.erase(it);
+  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.object == object; });
+  if (it != list.end() && --it->holders <= 0) list.erase(it);
 }
 
 bool TrackedObjects::Contains(engine::ObjectHandle object) {
   const auto& list = List();
-  return std::find(list.begin(), list.end(), object) != list.end();
-}
-
-std::vector<engine::ObjectHandle> TrackedObjects::Snapshot() {
-  std::vector<engine::ObjectHandle> out;
-  for (const auto& h : List())
-    if (std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
-  return out;
+  return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return e.object == object; });
 }
 
 }  // namespace shooter

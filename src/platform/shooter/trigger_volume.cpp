@@ -33,7 +33,8 @@ void TriggerVolume::OnFrame() {
   // Objects that went or stopped being tracked have left.
   std::erase_if(inside_, [](engine::ObjectHandle h) { return !h.get() || !TrackedObjects::Contains(h); });
   const engine::ObjectHandle self = handle();
-  for (engine::ObjectHandle h : TrackedObjects::Snapshot()) {
+  for (std::size_t i = 0; i < TrackedObjects::Count(); ++i) {
+    const engine::ObjectHandle h = TrackedObjects::At(i);
     engine::GameObject* other = h.get();
     if (!other || &other->engine() != &engine() || other == &object()) continue;
     const bool in = Contains(other->WorldPosition());

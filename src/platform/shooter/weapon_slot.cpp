@@ -22,9 +22,6 @@ const auto kWeaponSlot = engine::Register<WeaponSlot>("WeaponSlot")
                              .Field("reloadClip", &WeaponSlot::reloadClip)
                              .Field("emptyClip", &WeaponSlot::emptyClip)
                              .Method("Reload", &WeaponSlot::Reload);
-
-// Game-clock sums of frame durations carry rounding; a shot is due this close to its time.
-constexpr double kClockSlack = 1e-7;
 }  // namespace
 
 void WeaponSlot::BoundAmmunition() {
@@ -32,12 +29,12 @@ void WeaponSlot::BoundAmmunition() {
   magazineRounds = firesFromReserve ? 0 : std::clamp(magazineRounds, 0, std::max(magazineSize, 0));
 }
 
-bool WeaponSlot::Ready(double now) const { return now + kClockSlack >= next_shot_time_; }
+bool WeaponSlot::Ready(double now) const { return pace_.Ready(now); }
 
 bool WeaponSlot::Fire(double now) {
   if (!Ready(now)) return false;
   // An empty click also waits out the interval, so holding the trigger does not spam it.
-  if (roundsPerSecond > 0) next_shot_time_ = now + 1.0 / roundsPerSecond;
+  pace_.Fired(now, roundsPerSecond);
   return UseRound();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/engine/behaviour.h"
+#include "platform/shooter/fire_timer.h"
 
 namespace shooter {
 
@@ -42,7 +43,7 @@ class WeaponSlot : public engine::Behaviour {
 
  private:
   void PlayClip(const engine::ClipName& clip) const;
-  double next_shot_time_ = 0;
+  FireTimer pace_;
 };
 
 }  // namespace shooter

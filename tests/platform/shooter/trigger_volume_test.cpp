@@ -116,4 +116,17 @@ TEST_F(TriggerVolumeTest, AnObjectThatStopsBeingTrackedHasLeft) {
   EXPECT_EQ(entered.size(), 2u);
 }
 
+TEST_F(TriggerVolumeTest, AnObjectTrackedTwiceStaysTrackedUntilBothLetGo) {
+  auto& second = Object("Walker").Add<shooter::TriggerActor>();
+  MoveWalker(10);
+  Object("Walker").Get<shooter::TriggerActor>()->SetEnabled(false);  // the first of the two
+  Step();
+  EXPECT_EQ(entered.size(), 1u);  // still inside, not a new entry
+  second.SetEnabled(false);
+  Step();
+  second.SetEnabled(true);
+  Step();
+  EXPECT_EQ(entered.size(), 2u);
+}
+
 }  // namespace
