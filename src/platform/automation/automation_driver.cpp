@@ -229,9 +229,9 @@ Json AutomationDriver::Call(const Command& c) {
   c.AllowOnly({"path", "method", "args"});
   const std::string path = c.String("path");
   const std::string method_name = c.String("method");
-  const Json args = c.Has("args") ? c.json()["args"] : Json::array();
-  if (!args.is_array() || args.size() > 1)
-    throw BadArgument("args", "an array of at most one argument", args);
+  static const Json kNoArgs = Json::array();
+  const Json& args = c.Has("args") ? c.json()["args"] : kNoArgs;
+  if (!args.is_array() || args.size() > 1) throw BadArgument("args", "an array of at most one argument", args);
   const engine::MethodArg arg = args.empty() ? engine::MethodArg{} : MethodArgFrom(args[0]);
   engine::GameObject& object = FindObject(engine_, path);
 

@@ -7,7 +7,11 @@
 namespace automation {
 namespace {
 
+// How a wrong value is shown in a message: short, and never by walking a nested value (the
+// input may nest deeply enough to exhaust the stack).
 std::string Shown(const Json& value) {
+  if (value.is_array()) return value.empty() ? "[]" : "an array";
+  if (value.is_object()) return value.empty() ? "{}" : "an object";
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
