@@ -112,13 +112,11 @@ std::string AutomationDriver::Handle(std::string_view line) {
   } catch (const std::exception& e) {
     answer = Failure(std::string("internal error: ") + e.what());
   }
-  if (answer.value("ok", false)) {
-    // "ok" first, for people reading a transcript.
-    answer.erase("ok");
-    const std::string rest = Dump(answer);
-    return rest == "{}" ? R"({"ok":true})" : R"({"ok":true,)" + rest.substr(1);
-  }
-  return Dump(answer);
+  // "ok" first, for people reading a transcript.
+  const std::string ok = answer.value("ok", false) ? R"({"ok":true)" : R"({"ok":false)";
+  answer.erase("ok");
+  const std::string rest = Dump(answer);
+  return rest == "{}" ? ok + "}" : ok + "," + rest.substr(1);
 }
 
 Json AutomationDriver::Dispatch(const Json& request) {

@@ -195,7 +195,7 @@ not json
   driver.Run(in, out);
   EXPECT_EQ(out.str(), R"({"ok":true,"frame":2,"scene":"Test","timeScale":1.0})"
                        "\n"
-                       R"({"error":"malformed line: not JSON","ok":false})"
+                       R"({"ok":false,"error":"malformed line: not JSON"})"
                        "\n"
                        R"({"ok":true})"
                        "\n");
