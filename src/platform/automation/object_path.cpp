@@ -1,5 +1,6 @@
 #include "platform/automation/object_path.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/automation/command.h"
@@ -198,9 +199,13 @@ GameObject& FindObject(const engine::Engine& engine, std::string_view text) {
 }
 
 engine::Behaviour* FindBehaviourOfType(const engine::Engine& engine, const engine::TypeInfo& type) {
+  // Persistent objects first: they joined the engine before the loaded scene did, which is the
+  // order the game's own find-by-type sees them in.
+  std::vector<GameObject*> roots = engine.Roots();
+  std::stable_partition(roots.begin(), roots.end(), [](const GameObject* root) { return root->IsPersistent(); });
   engine::Behaviour* running = nullptr;
   engine::Behaviour* carried = nullptr;
-  for (GameObject* root : engine.Roots()) {
+  for (GameObject* root : roots) {
     CollectBehaviours(*root, type, &running, &carried);
     if (running) return running;
   }

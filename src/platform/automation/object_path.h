@@ -37,7 +37,8 @@ engine::GameObject* ResolveObjectPath(const ObjectPath& path, const engine::Engi
 // Parses and resolves; throws CommandError ("bad path ...", "path not found ...").
 engine::GameObject& FindObject(const engine::Engine& engine, std::string_view path);
 
-// The first running behaviour of `type` in the loaded scenes, else the first one on any object.
+// The first running behaviour of `type` (persistent objects first, then the loaded scene in
+// hierarchy order), else the first one on any object.
 engine::Behaviour* FindBehaviourOfType(const engine::Engine& engine, const engine::TypeInfo& type);
 
 }  // namespace automation

@@ -64,6 +64,11 @@ TEST_F(ObjectPaths, ATypeNamesTheObjectOfItsFirstRunningBehaviour) {
   EXPECT_EQ(Resolve("@Text"), "/Canvas/Label");
 }
 
+TEST_F(ObjectPaths, APersistentInstanceComesBeforeTheScenes) {
+  engine.CreateObject("Second", engine.Find("Keeper")).Add<DriverProbe>();
+  EXPECT_EQ(Resolve("@DriverProbe"), "/Keeper/Second");
+}
+
 TEST_F(ObjectPaths, WithoutARunningOneATypeNamesTheFirstObjectCarryingIt) {
   engine.Find("Probe")->SetActive(false);
   EXPECT_EQ(Resolve("@DriverProbe"), "/Resting");
