@@ -34,12 +34,7 @@ bool IsBlank(std::string_view line) {
 
 engine::MethodArg MethodArgFrom(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) {
-    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                                 : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
-    if (!fits) throw BadArgument("args", "a bool, 32-bit integer, number or string", value);
-    return value.get<std::int32_t>();
-  }
+  if (IsInt32(value)) return value.get<std::int32_t>();
   if (value.is_number_float() && std::isfinite(value.get<double>()) && std::fabs(value.get<double>()) <= FLT_MAX)
     return value.get<float>();
   if (value.is_string()) return value.get<std::string>();

@@ -17,14 +17,8 @@ std::string Shown(const Json& value) {
 }
 
 std::int32_t AsInt(std::string_view arg, const Json& value) {
-  if (value.is_number_integer()) {
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                          : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-    if (fits) return value.get<std::int32_t>();
-  }
-  throw BadArgument(arg, "a 32-bit integer", value);
+  if (!IsInt32(value)) throw BadArgument(arg, "a 32-bit integer", value);
+  return value.get<std::int32_t>();
 }
 
 double AsNumber(std::string_view arg, const Json& value) {
@@ -36,6 +30,14 @@ double AsNumber(std::string_view arg, const Json& value) {
 }
 
 }  // namespace
+
+bool IsInt32(const Json& value) {
+  if (!value.is_number_integer()) return false;
+  if (value.is_number_unsigned())
+    return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+  return value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+         value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+}
 
 std::string Quoted(std::string_view text) {
   std::string out;

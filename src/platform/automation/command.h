@@ -53,6 +53,9 @@ class Command {
   std::string name_;
 };
 
+// An integer that a 32-bit int holds.
+bool IsInt32(const Json& value);
+
 // `text` in double quotes, as messages show names and paths.
 std::string Quoted(std::string_view text);
 

@@ -67,6 +67,7 @@ const BadLine kBadLines[] = {
     {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Count","args":{}})", R"(bad argument "args")"},
     {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Level","args":[1,2]})", R"(bad argument "args")"},
     {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Level","args":[null]})", R"(bad argument "args")"},
+    {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Level","args":[3000000000]})", R"(bad argument "args")"},
     {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Level","args":[[1]]})", R"(bad argument "args")"},
     {R"({"cmd":"call","path":"/Probe","method":"DriverProbe.Level","args":["one"]})",
      "bad argument \"args\": DriverProbe.Level takes an int, not a string"},
