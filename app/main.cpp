@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
 
-  // --- subcommands: one block each
+  // --- subcommands (the tools): each adds its CLI::App* here, one block each
 
   CLI11_PARSE(app, argc, argv);
+
+  // A subcommand runs instead of the game: `if (*tool) return RunTool(...);`, one line each.
 
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
