@@ -63,16 +63,20 @@ class Application {
     }
   };
 
-  // Declaration order is destruction order reversed: the profile outlives the engine, the
-  // engine outlives the services that use it.
+  // Members go in reverse order: the engine first (the game's destroy stages still run then),
+  // then the services, then the profile, made durable last.
   ClosingStore profile_;
   std::filesystem::path profile_folder_;
   GameConfig config_;
-  std::unique_ptr<engine::Engine> engine_;
 
   // --- Platform services -----------------------------------------------------------------
-  // One member each (sound kit, ad network, analytics service), made in StartServices() with
-  // the engine and the profile, and shown to the driver in ExposeTo().
+  // One member each (sound kit, ad network, analytics service), e.g.
+  //   std::unique_ptr<sound::SoundKit> sound_;
+  // made in StartServices() once the engine exists and shown to the driver in ExposeTo().
+  // Declared before the engine so they outlive the objects that call them; a service's
+  // destructor must not use the engine.
+
+  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace flow
