@@ -5,6 +5,7 @@
 
 #include "platform/automation/command.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace automation {
 namespace {
@@ -29,24 +30,6 @@ bool ParseIndex(std::string_view step, std::size_t* index) {
   if (digits.empty()) return false;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *index);
   return ec == std::errc() && end == digits.data() + digits.size();
-}
-
-// One step down from `level` (the candidates: roots or children). Destroyed objects are gone.
-GameObject* StepInto(const std::vector<GameObject*>& level, const std::string& step) {
-  if (IsIndexStep(step)) {
-    std::size_t index = 0;
-    ParseIndex(step, &index);  // checked when parsed
-    return index < level.size() ? level[index] : nullptr;
-  }
-  for (GameObject* candidate : level)
-    if (!candidate->IsDestroyed() && candidate->name() == step) return candidate;
-  return nullptr;
-}
-
-std::vector<GameObject*> ChildrenOf(const GameObject& object) {
-  std::vector<GameObject*> children;
-  for (const auto& child : object.children()) children.push_back(child.get());
-  return children;
 }
 
 // Finds the object a reference field of `owner` points at, by asking the field's own remap for
@@ -160,33 +143,27 @@ std::optional<ObjectPath> ParseObjectPath(std::string_view text, std::string* er
 }
 
 GameObject* ResolveObjectPath(const ObjectPath& path, const engine::Engine& engine, std::string* error) {
-  GameObject* current = nullptr;
-  std::string reached;  // the path up to `current`, for messages
-  switch (path.start) {
-    case ObjectPath::Start::Root:
-      current = StepInto(engine.Roots(), path.first);
-      reached = "/" + path.first;
-      if (!current) *error = "no root object " + Quoted(path.first);
-      break;
-    case ObjectPath::Start::Name:
-      current = engine.Find(path.first);
-      reached = path.first;
-      if (!current) *error = "no active object named " + Quoted(path.first);
-      break;
-    case ObjectPath::Start::Type:
-      current = ObjectOfType(path, engine, error);
-      reached = "@" + path.first + (path.field.empty() ? "" : "." + path.field);
-      break;
+  std::vector<GameObject*> level;  // where the engine's walk starts
+  std::string walk;                // the steps it takes, as a path over `level`
+  if (path.start == ObjectPath::Start::Root) {
+    level = engine.Roots();
+    walk = path.text;
+  } else {
+    GameObject* first = path.start == ObjectPath::Start::Name ? engine.Find(path.first) : ObjectOfType(path, engine, error);
+    if (!first && path.start == ObjectPath::Start::Name) *error = "no active object named " + Quoted(path.first);
+    if (!first || path.steps.empty()) {
+      if (!first) *error = "path not found: " + Quoted(path.text) + ": " + *error;
+      return first;
+    }
+    for (const auto& child : first->children()) level.push_back(child.get());
+    for (const std::string& step : path.steps) walk += "/" + step;
   }
-  for (const std::string& step : path.steps) {
-    if (!current) break;
-    GameObject* next = StepInto(ChildrenOf(*current), step);
-    if (!next) *error = "no child " + Quoted(step) + " under " + Quoted(reached);
-    reached += "/" + step;
-    current = next;
-  }
-  if (!current) *error = "path not found: " + Quoted(path.text) + ": " + *error;
-  return current;
+  std::string walk_error;
+  GameObject* found = engine::ResolvePath(level, walk, /*strict=*/false, &walk_error);
+  // A child counted by index may be waiting for destruction; it is gone all the same.
+  if (found && found->IsDestroyed()) found = nullptr;
+  if (!found) *error = "path not found: " + Quoted(path.text);
+  return found;
 }
 
 GameObject& FindObject(const engine::Engine& engine, std::string_view text) {

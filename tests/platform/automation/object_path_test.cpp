@@ -102,6 +102,7 @@ TEST_F(ObjectPaths, StepsGoOnFromEveryStart) {
 TEST_F(ObjectPaths, ObjectsAwaitingDestructionAreGone) {
   engine.Destroy(*Object("/Canvas/Label"));
   EXPECT_EQ(Resolve("/Canvas/Label"), "");
+  EXPECT_EQ(Resolve("/Canvas/#4"), "");  // still counted among the children until the frame ends
   EXPECT_EQ(Resolve("Label"), "");
   EXPECT_EQ(Resolve("@Text"), "");
 }
