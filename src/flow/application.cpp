@@ -44,15 +44,14 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
   engine_config.application_id = config->applicationId;
   engine_config.link_opener = options.link_opener;
 
-  auto app = std::unique_ptr<Application>(new Application(std::move(store), profile, *config, std::move(engine_config)));
+  auto app = std::unique_ptr<Application>(new Application(std::move(store), *config, std::move(engine_config)));
   // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
   app->engine_->LoadScene(config->firstScene);
   return app;
 }
 
-Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder,
-                         GameConfig config, engine::EngineConfig engine_config)
-    : profile_{std::move(store)}, profile_folder_(std::move(profile_folder)), config_(std::move(config)) {
+Application::Application(std::unique_ptr<prefs::PrefStore> store, GameConfig config, engine::EngineConfig engine_config)
+    : profile_{std::move(store)}, config_(std::move(config)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
   // A scene change is where the game's own writes are made durable.

@@ -39,20 +39,16 @@ class Application {
 
   // One frame of `unscaled_seconds`.
   void Frame(double unscaled_seconds);
-  // The game asked to quit (the exit question); the host ends the run.
-  bool QuitRequested() const { return engine_->QuitRequested(); }
 
   engine::Engine& engine() { return *engine_; }
   prefs::PrefStore& prefs() { return *profile_.store; }
   const GameConfig& config() const { return config_; }
-  const std::filesystem::path& profileFolder() const { return profile_folder_; }
 
   // Lets the platform services add their driver commands and state entries.
   void ExposeTo(automation::AutomationDriver& driver);
 
  private:
-  Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
-              engine::EngineConfig engine_config);
+  Application(std::unique_ptr<prefs::PrefStore> store, GameConfig config, engine::EngineConfig engine_config);
   void StartServices();
 
   // Closes the store after everything that could still write to it is gone.
@@ -66,7 +62,6 @@ class Application {
   // Members go in reverse order: the engine first (the game's destroy stages still run then),
   // then the services, then the profile, made durable last.
   ClosingStore profile_;
-  std::filesystem::path profile_folder_;
   GameConfig config_;
 
   // --- Platform services -----------------------------------------------------------------
