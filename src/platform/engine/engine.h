@@ -177,6 +177,9 @@ class Engine {
   bool ActivateScene(const std::string& name);
   std::optional<std::string> SceneText(std::string_view name, std::string* file) const;
   void DestroyNow(GameObject& object);
+  // Destroys every object of `roots`, running their stages, and leaves it empty.
+  void TearDown(std::vector<std::unique_ptr<GameObject>>& roots);
+  static constexpr int kTearDownRounds = 8;
 
   // stages
   void RefreshActivity(GameObject& object);
@@ -192,6 +195,9 @@ class Engine {
   void StartSequence(Behaviour& owner, Sequence sequence);
   void ResumeSequence(std::size_t index);
   void EndSequencesOf(const GameObject& object);
+  void EndSequencesOf(const Behaviour& owner);
+  void EndSequence(SequenceEntry& entry);
+  bool ClockReached(double due) const;
   void DropSequence(SequenceEntry& entry);
   bool AddTimer(Behaviour& owner, const MethodInfo& method, double delay, double period);
 

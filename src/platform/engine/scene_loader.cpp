@@ -1,5 +1,6 @@
 #include "platform/engine/scene_loader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/engine/engine.h"
@@ -18,6 +19,27 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
     }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// How deeply arrays and objects nest, strings skipped. Messages print offending values, and
+// printing recurses, so a file nested thousands deep is refused before it is parsed.
+std::size_t NestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 bool ParseIndex(std::string_view digits, std::size_t* out) {
@@ -94,6 +116,10 @@ void SceneBuilder::Error(const std::string& object_path, const std::string& fiel
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(std::string_view json_text) {
+  if (NestingDepth(json_text) > kMaxNesting) {
+    Error("", "", "values nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    return {};
+  }
   Json doc;
   try {
     doc = Json::parse(json_text.begin(), json_text.end());

@@ -124,6 +124,7 @@ Json Codec<Binding>::Write(const Binding& v) {
 }
 
 void Button::Click() {
+  if (!interactable || !IsRunning()) return;
   engine().SetSelectedObject(&object());
   const ObjectHandle self = handle();
   const auto bindings = onClick;  // a listener may change the button
@@ -131,8 +132,7 @@ void Button::Click() {
     b.Invoke(engine());
     if (!self.get()) return;
   }
-  const auto listeners = listeners_;
-  for (const auto& listener : listeners) listener();
+  for (const auto& listener : listeners_.Snapshot()) listener();
 }
 
 float Slider::Clamp(float v) const {
@@ -149,8 +149,7 @@ void Slider::SetValue(float new_value) {
   value = clamped;
   const auto bindings = onValueChanged;
   for (const Binding& b : bindings) b.Invoke(engine(), &clamped);
-  const auto listeners = listeners_;
-  for (const auto& listener : listeners) listener(clamped);
+  for (const auto& listener : listeners_.Snapshot()) listener(clamped);
 }
 
 }  // namespace engine
