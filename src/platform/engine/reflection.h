@@ -127,7 +127,12 @@ struct RecordFields {
     static std::vector<FieldInfo> fields;
     return fields;
   }
-  static inline std::string name;
+  // A function-local static: records register from static initialisers of other files, and a
+  // static data member of a template has no initialisation order to rely on.
+  static std::string& Name() {
+    static std::string name;
+    return name;
+  }
 };
 
 // Enumerations readable by name or number.
@@ -372,13 +377,13 @@ struct IsContainerOrRef<Ref<T>> : std::true_type {};
 // Records: a JSON object of the record's registered fields.
 template <class R>
 struct Codec<R, std::enable_if_t<std::is_class_v<R> && !IsContainerOrRef<R>::value>> {
-  static std::string Kind() { return "record " + RecordFields<R>::name; }
+  static std::string Kind() { return "record " + RecordFields<R>::Name(); }
   static void Read(const Json& j, R& v, ReadContext& ctx) {
-    if (!j.is_object()) return ctx.Error("expected a " + RecordFields<R>::name + " object");
+    if (!j.is_object()) return ctx.Error("expected a " + RecordFields<R>::Name() + " object");
     for (const auto& [key, value] : j.items()) {
       const FieldInfo* field = FindField(key);
       if (!field) {
-        ctx.Error("unknown field \"" + key + "\" of " + RecordFields<R>::name);
+        ctx.Error("unknown field \"" + key + "\" of " + RecordFields<R>::Name());
         continue;
       }
       FieldScope scope(ctx, "." + key);
@@ -431,7 +436,7 @@ FieldInfo MakeField(std::string name, T Owner::*member, Cast = {}) {
 template <class R>
 class RecordBuilder {
  public:
-  explicit RecordBuilder(std::string name) { RecordFields<R>::name = std::move(name); }
+  explicit RecordBuilder(std::string name) { RecordFields<R>::Name() = std::move(name); }
   template <class T>
   RecordBuilder& Field(std::string name, T R::*member) {
     RecordFields<R>::List().push_back(MakeField(std::move(name), member));

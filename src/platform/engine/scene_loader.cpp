@@ -42,6 +42,14 @@ std::size_t NestingDepth(std::string_view text) {
   return deepest;
 }
 
+// The parser's own words without its prefix and position ("[json.exception...] parse error at
+// line 2, column 16: "), which the message already gives.
+std::string ParseProblem(const std::string& what) {
+  const auto column = what.find("column ");
+  const auto colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
 bool ParseIndex(std::string_view digits, std::size_t* out) {
   if (digits.empty()) return false;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *out);
@@ -124,7 +132,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(std::string_view js
   try {
     doc = Json::parse(json_text.begin(), json_text.end());
   } catch (const Json::parse_error& e) {
-    Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + e.what());
+    Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + ParseProblem(e.what()));
     return {};
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
