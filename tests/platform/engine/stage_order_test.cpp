@@ -98,6 +98,30 @@ TEST_F(StageOrder, ABehaviourDisabledInTheSceneIsCreatedButNotEnabledOrStarted) 
   EXPECT_THAT(lines(), ElementsAre("Create A", "Enable A", "FirstFrame A", "Frame A"));
 }
 
+TEST_F(StageOrder, OneFrameRunsItsStepsInTheContractsOrder) {
+  // Scene change, input, platform pumps, first frame, per frame, timers, sequences,
+  // destruction, clock.
+  e.AddFramePump([&] { lines().push_back(std::string("Pump back=") + (e.BackKeyDown() ? "1" : "0")); });
+  e.AddSceneChangeListener([&] { lines().push_back("SceneChange"); });
+  journal().On("A", Stage::Create, [](Probe& a) {
+    a.InvokeRepeating("Tick", 0, 1);
+    a.StartSequence(a.WaitFrames(1));
+  });
+  journal().On("A", Stage::Resume, [](Probe& a) {
+    a.Write(a.engine().time() == 0 ? "ClockNotYetAdvanced" : "ClockAdvanced");
+    a.engine().Destroy(a.object());
+  });
+  journal().On("A", Stage::FirstFrame, [](Probe& a) { a.engine().CreateObject("B").Add<Probe>(); });
+  e.PressBackKey();
+  Load(Node("A"));
+  EXPECT_THAT(lines(), ElementsAre("SceneChange", "Create A", "Start A", "Enable A", "Pump back=1", "FirstFrame A",
+                                   "Create B", "Enable B", "FirstFrame B", "Frame A", "Frame B"));
+  lines().clear();
+  e.Step(kFrame);
+  EXPECT_THAT(lines(), ElementsAre("Pump back=0", "Frame A", "Frame B", "Tick A", "Resume A", "ClockAdvanced A",
+                                   "Disable A", "Destroy A"));
+}
+
 // --- destruction
 
 TEST_F(StageOrder, DestructionIsDeferredToTheEndOfTheFrameAfterTimersAndSequences) {
