@@ -254,7 +254,7 @@ bool Engine::ActivateScene(const std::string& name) {
     Log("Scene \"" + name + "\" was not loaded; staying in \"" + active_scene_ + "\"");
     return false;
   }
-  for (auto& listener : scene_listeners_) listener();
+  for (std::size_t i = 0; i < scene_listeners_.size(); ++i) scene_listeners_[i]();
   // Everything that is not persistent goes with the old scene, its sequences included.
   TearDown(scene_roots_);
   std::erase_if(behaviours_, [](const BehaviourEntry& e) { return !ObjectTable::Resolve(e.object); });
@@ -489,8 +489,9 @@ void Engine::Activate(GameObject& object) {
 
 void Engine::Deactivate(GameObject& object) {
   if (object.active_in_hierarchy_) return;
-  for (auto& b : object.behaviours_)
-    if (b->enable_state_) DisableBehaviour(*b);
+  // Indexed: a disable stage may add a behaviour to its object.
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i)
+    if (object.behaviours_[i]->enable_state_) DisableBehaviour(*object.behaviours_[i]);
   EndSequencesOf(object);
 }
 

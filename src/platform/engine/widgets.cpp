@@ -56,7 +56,12 @@ const auto kSlider = Register<Slider>("Slider")
 MethodArg ArgFromJson(const Json& j, bool* ok) {
   *ok = true;
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<std::int32_t>();
+  if (j.is_number_integer()) {
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT32_MAX
+                                             : j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+    *ok = fits;
+    return fits ? MethodArg(j.get<std::int32_t>()) : MethodArg();
+  }
   if (j.is_number_float()) return j.get<float>();
   if (j.is_string()) return j.get<std::string>();
   *ok = j.is_null();
@@ -102,7 +107,7 @@ void Codec<Binding>::Read(const Json& j, Binding& v, ReadContext& ctx) {
   if (!method) return ctx.Error("unknown method \"" + v.method + "\"");
   bool ok = true;
   v.arg = j.contains("arg") ? ArgFromJson(j["arg"], &ok) : MethodArg{};
-  if (!ok) return ctx.Error("the argument of \"" + v.method + "\" must be a bool, number or string");
+  if (!ok) return ctx.Error("the argument of \"" + v.method + "\" must be a bool, 32-bit int, number or string");
   if (method->arg == ArgKind::Float && KindOf(v.arg) == ArgKind::Int) v.arg = static_cast<float>(std::get<std::int32_t>(v.arg));
   const bool value_supplied = method->arg == ArgKind::Float && KindOf(v.arg) == ArgKind::None;
   if (KindOf(v.arg) != method->arg && !value_supplied)

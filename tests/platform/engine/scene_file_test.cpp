@@ -226,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe"}, {"type": "Button",
                       "onClick": [{"target": "/A", "method": "Probe.SetFlag", "arg": "yes"}]}]}]})",
                    {"Bad.json: /A: Button.onClick[0]: \"Probe.SetFlag\" takes a bool, not a string"}},
+        BrokenCase{"BindingArgumentOutOfRange",
+                   R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe"}, {"type": "Button",
+                      "onClick": [{"target": "/A", "method": "Probe.SetCount", "arg": 3000000000}]}]}]})",
+                   {"Bad.json: /A: Button.onClick[0]: the argument of \"Probe.SetCount\" must be a bool, 32-bit int, "
+                    "number or string"}},
         BrokenCase{"BindingToAnObjectWithoutTheType",
                    R"({"objects": [{"name": "A", "behaviours": [{"type": "Button",
                       "onClick": [{"target": "/A", "method": "Probe.Tick"}]}]}]})",

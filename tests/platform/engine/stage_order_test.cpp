@@ -215,6 +215,24 @@ TEST_F(StageOrder, ADisableStageThatReactivatesItsObjectLeavesItRunning) {
   EXPECT_TRUE(P("A").IsRunning());
 }
 
+TEST_F(StageOrder, DisableAndDestroyStagesThatAddToTheirObjectDoNotDisturbTheWalk) {
+  // Enough additions to move the object's lists in memory while the engine walks them.
+  journal().On("A", Stage::Disable, [](Probe& a) {
+    for (int i = 0; i < 16; ++i) a.object().Add<OtherProbe>();
+  });
+  journal().On("A", Stage::Destroy, [](Probe& a) {
+    for (int i = 0; i < 16; ++i) a.engine().CreateObject("Late", &a.object());
+  });
+  Load(R"({"name": "A", "behaviours": [{"type": "Probe"}, {"type": "Probe"}], "children": [)" + Node("C") + "]}");
+  Obj("A").SetActive(false);
+  EXPECT_EQ(journal().Count("Disable A"), 2);
+  EXPECT_EQ(journal().Count("Disable C"), 1);
+  e.Destroy(*e.Roots()[0]);
+  e.Step(kFrame);
+  EXPECT_EQ(journal().Count("Destroy A"), 2);
+  EXPECT_TRUE(e.Roots().empty());
+}
+
 TEST_F(StageOrder, ExceptionsFromStagesAreLoggedAndTheFrameGoesOn) {
   journal().On("A", Stage::Create, [](Probe&) { throw std::runtime_error("bad data"); });
   journal().On("B", Stage::Frame, [](Probe&) { throw 7; });
