@@ -97,7 +97,8 @@ class TypeBuilder {
     info_.methods.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const MethodArg&) {
                                if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)();
                                else Finish(b, (static_cast<T&>(b).*fn)());
-                             }});
+                             },
+                             &info_});
     return *this;
   }
   template <class R, class A, class Fn>
@@ -106,7 +107,8 @@ class TypeBuilder {
     info_.methods.push_back({std::move(name), KindFor<Arg>(), [fn](Behaviour& b, const MethodArg& arg) {
                                if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg));
                                else Finish(b, (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg)));
-                             }});
+                             },
+                             &info_});
     return *this;
   }
   template <class R>

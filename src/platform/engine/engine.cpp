@@ -582,6 +582,9 @@ bool Engine::AddTimer(Behaviour& owner, const MethodInfo& method, double delay, 
 }
 
 std::optional<std::string> Engine::Invoke(Behaviour& target, const MethodInfo& method, const MethodArg& arg) {
+  // A method reaches its target through a cast to its own type; any other target is refused.
+  if (method.owner && !method.owner->is_instance(target))
+    return method.owner->name + "." + method.name + " is not a method of " + target.type().name;
   MethodArg value = arg;
   if (method.arg == ArgKind::Float && KindOf(arg) == ArgKind::Int) value = static_cast<float>(std::get<std::int32_t>(arg));
   if (KindOf(value) != method.arg)

@@ -79,6 +79,8 @@ class AssetVisitor {
 };
 
 // `owner` is the Behaviour* of a behaviour's field, or the record itself for a record's field.
+struct TypeInfo;
+
 struct FieldInfo {
   std::string name;
   std::string kind;
@@ -92,6 +94,7 @@ struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Behaviour& target, const MethodArg& arg)> invoke;
+  const TypeInfo* owner = nullptr;  // the type that registered it; `invoke` needs a target of it
 };
 
 struct TypeInfo {

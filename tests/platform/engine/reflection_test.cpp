@@ -96,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"SetNote", {}, "Probe.SetNote takes a string, not no argument", "0/0/0/"},
                       CallCase{"Tick", std::int32_t{1}, "Probe.Tick takes no argument, not an int", "0/0/0/"}));
 
+TEST_F(MethodCall, AMethodOfAnotherTypeIsRefused) {
+  Load(Node("A") + R"(, {"name": "Box", "behaviours": [{"type": "Crate"}]})");
+  auto& crate = *Obj("Box").Get<Crate>();
+  Probe& probe = P("A");
+  EXPECT_EQ(e.Invoke(crate, *probe.type().Method("Tick"), {}), "Probe.Tick is not a method of Crate");
+  EXPECT_EQ(probe.count, 0);
+  // A method of a base type fits a derived target.
+  engine::GameObject& other = e.CreateObject("Other");
+  auto& derived = other.Add<OtherProbe>();
+  EXPECT_EQ(e.Invoke(derived, *probe.type().Method("Tick"), {}), std::nullopt);
+  EXPECT_EQ(derived.count, 1);
+}
+
 TEST_F(MethodCall, AnErrorInsideAMethodIsLogged) {
   journal().On("A", Stage::Tick, [](Probe&) { throw std::runtime_error("jammed"); });
   Load(Node("A"));
