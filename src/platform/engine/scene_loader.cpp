@@ -46,8 +46,11 @@ std::size_t NestingDepth(std::string_view text) {
 // line 2, column 16: "), which the message already gives.
 std::string ParseProblem(const std::string& what) {
   const auto column = what.find("column ");
-  const auto colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (const auto colon = column == std::string::npos ? column : what.find(": ", column); colon != std::string::npos)
+    return what.substr(colon + 2);
+  if (what.rfind("[json.exception.", 0) == 0)
+    if (const auto end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+  return what;
 }
 
 bool ParseIndex(std::string_view digits, std::size_t* out) {
@@ -133,6 +136,10 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(std::string_view js
     doc = Json::parse(json_text.begin(), json_text.end());
   } catch (const Json::parse_error& e) {
     Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + ParseProblem(e.what()));
+    return {};
+  } catch (const Json::exception& e) {
+    // The parser also throws out_of_range, for a number too large for a double.
+    Error("", "", std::string("malformed JSON: ") + ParseProblem(e.what()));
     return {};
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

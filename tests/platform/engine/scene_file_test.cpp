@@ -2,6 +2,9 @@
 // its message.
 #include <gmock/gmock.h>
 
+#include <iterator>
+#include <random>
+
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
@@ -182,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TruncatedJson", "{\"objects\": [\n",
                    {"Bad.json: malformed JSON at line 2, column 1: syntax error while parsing value - unexpected "
                     "end of input; expected '[', '{', or a literal"}},
+        BrokenCase{"NumberTooLarge", R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "amount": 1e999}]}]})",
+                   {"Bad.json: malformed JSON: number overflow parsing '1e999'"}},
         BrokenCase{"NotAScene", "[1, 2]", {"Bad.json: expected an object with an \"objects\" array"}},
         BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "behaviours": [{"type": "Nope"}]}]})",
                    {"Bad.json: /A: behaviours[0]: unknown behaviour type \"Nope\""}},
@@ -247,6 +252,33 @@ TEST_F(SceneFile, AFileNestedThousandsDeepIsRefusedWithoutCrashing) {
   const auto errors = e.CheckScene("Deep");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(), "Deep.json: values nest deeper than 256 levels");
+}
+
+TEST_F(SceneFile, DamagedCopiesOfAGoodFileNeverCrashOrHalfLoad) {
+  // Fixed seed: the same damaged files every run.
+  std::mt19937 random(20261223);
+  const std::string good = kFullScene;
+  const std::string pieces[] = {"{", "}", "[", "]", "\"", ",", ":", "0", "-1", "1e999", "null", "true", "/", "#9", ""};
+  Load(Node("Current"), "Current");
+  int refused = 0;
+  for (int i = 0; i < 1500; ++i) {
+    std::string text = good;
+    for (int cuts = 1 + static_cast<int>(random() % 3); cuts > 0; --cuts) {
+      const std::size_t at = random() % text.size();
+      const std::size_t len = random() % 4;
+      text.replace(at, std::min(len, text.size() - at), pieces[random() % std::size(pieces)]);
+    }
+    e.AddSceneText("Damaged", text);
+    const bool broken = !e.CheckScene("Damaged").empty();
+    refused += broken;
+    if (broken) {
+      e.LoadScene("Damaged");
+      e.Step(kFrame);
+      ASSERT_EQ(e.ActiveSceneName(), "Current") << text;
+      ASSERT_EQ(e.Roots().size(), 1u) << text;
+    }
+  }
+  EXPECT_GT(refused, 1000);
 }
 
 TEST_F(SceneFile, ObjectsNestedTooDeepAreRefused) {
