@@ -1,6 +1,12 @@
 // The platform services the engine offers: back key, random integers, the log, quit, links and
 // the application identifier.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/engine/engine_fixture.h"
 
@@ -108,6 +114,36 @@ TEST(OpenUrl, RecordsEveryLinkAndHandsOnlyWebLinksToTheOpener) {
   }
   EXPECT_EQ(e.OpenedUrls(), all);
   EXPECT_EQ(opener.opened, web);
+}
+
+// The desktop opener gets the link as one argument, with no shell to read ; $( ) or &.
+TEST(SystemLinkOpener, PassesTheLinkVerbatimAsOneArgument) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(testing::TempDir()) / "engine_link_opener";
+  fs::create_directories(folder);
+  const fs::path out = folder / "argv.txt";
+  fs::remove(out);
+  {
+    std::ofstream script(folder / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+  }
+  fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (folder.string() + ":" + old_path).c_str(), 1);
+  const std::string url = "https://example.com/a;touch$IFS/tmp/x&b=$(id)`id`";
+  engine::SystemLinkOpener opener;
+  opener.Open("file:///etc/passwd");  // refused before anything starts
+  opener.Open(url);
+  int status = 0;
+  const pid_t child = waitpid(-1, &status, 0);  // the opener is this process's only child
+  setenv("PATH", old_path.c_str(), 1);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);  // and there was only the one
+  std::ifstream in(out);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "1\n" + url + "\n");
+  fs::remove_all(folder);
 }
 
 TEST(OpenUrl, WithoutAnOpenerLinksAreOnlyRecorded) {
