@@ -36,6 +36,7 @@ class Behaviour {
   void StartSequence(Sequence sequence);
   // Starts a registered method that returns a sequence (or runs a plain one) by its name.
   bool StartSequence(std::string_view method_name, const MethodArg& arg = {});
+  // Ends this behaviour's sequences (not those of other behaviours on the object).
   void StopAllSequences();
   // Runs the registered method after `delay` and then every `period` seconds of game clock.
   bool InvokeRepeating(std::string_view method_name, double delay, double period);

@@ -65,7 +65,8 @@ class Engine {
   std::uint64_t frame() const { return frame_; }
 
   // --- scenes
-  // Replaces every loaded scene at the start of the next frame.
+  // Replaces every loaded scene at the start of the next frame. Of several requests before a
+  // load happens, direct or asynchronous, the latest wins; an interrupted AsyncLoad reports failed.
   void LoadScene(std::string_view name);
   // Starts a load that reports progress over the configured frames and then activates itself.
   std::shared_ptr<const AsyncLoad> LoadSceneAsync(std::string_view name);
@@ -134,7 +135,8 @@ class Engine {
   // Runs before the objects of the old scene go (durable profile, music that does not persist).
   void AddSceneChangeListener(std::function<void()> listener) { scene_listeners_.push_back(std::move(listener)); }
 
-  // Runs a registered method; an error message when the argument does not fit.
+  // Runs a registered method; an error message when the method is not one of the target's type
+  // or the argument does not fit (an int fits a float).
   std::optional<std::string> Invoke(Behaviour& target, const MethodInfo& method, const MethodArg& arg);
 
  private:
