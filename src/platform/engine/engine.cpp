@@ -18,7 +18,8 @@ constexpr double kClockRelativeSlack = 2.5e-7;
 
 // A scene name is a plain file name; nothing else may reach outside the scenes folder.
 bool IsPlainSceneName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  constexpr std::string_view kSeparators("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
 }
 }  // namespace
 
