@@ -21,8 +21,9 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// How deeply arrays and objects nest, strings skipped. Messages print offending values, and
-// printing recurses, so a file nested thousands deep is refused before it is parsed.
+// How deeply arrays and objects nest, strings skipped. The JSON library parses and prints
+// nested values by recursion, and a file nested a hundred thousand deep overflows the stack, so
+// such a file is refused before it is parsed.
 std::size_t NestingDepth(std::string_view text) {
   std::size_t depth = 0, deepest = 0;
   bool in_string = false;
