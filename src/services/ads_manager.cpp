@@ -3,38 +3,17 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/reflection.h"
 #include "platform/shooter/player_rig.h"
 #include "platform/shooter/rig_vitals.h"
 #include "profile/game_economy.h"
+#include "services/call_by_name.h"
 #include "services/game_analytics.h"
 
 namespace {
 
-// The menu's header renderer belongs to the menu scene's UpdateUI, which this layer does not
-// include; it is reached by its registered type and method names. Outside the menu there is no
-// running UpdateUI and nothing is redrawn.
-constexpr const char* kMenuUiType = "UpdateUI";
-constexpr const char* kMenuHeaderMethod = "GameMenuScreenUI";
-
-engine::Behaviour* FindRunning(const engine::GameObject& object, const engine::TypeInfo& type) {
-  for (const auto& b : object.behaviours())
-    if (b->IsRunning() && type.is_instance(*b)) return b.get();
-  for (const auto& child : object.children())
-    if (engine::Behaviour* found = FindRunning(*child, type)) return found;
-  return nullptr;
-}
-
-void RedrawMenuHeader(engine::Engine& engine) {
-  const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(kMenuUiType);
-  const engine::MethodInfo* method = type ? type->Method(kMenuHeaderMethod) : nullptr;
-  if (!method) return;
-  for (engine::GameObject* root : engine.Roots())
-    if (engine::Behaviour* ui = FindRunning(*root, *type)) {
-      if (auto error = engine.Invoke(*ui, *method, {})) engine.Log(*error);
-      return;
-    }
-}
+// The menu header renderer is UpdateUI's, in the front end, which this layer does not include:
+// it is reached by its registered names. Outside the menu no UpdateUI runs and nothing is redrawn.
+void RedrawMenuHeader(engine::Engine& engine) { CallOnRunningBehaviour(engine, "UpdateUI", "GameMenuScreenUI"); }
 
 // Heals the rig's "FPS Player"; false when there is no player to heal (outside a level).
 bool HealPlayer(engine::Engine& engine, float amount) {
