@@ -567,7 +567,7 @@ void GameController::NextLevel() {
 }
 
 engine::Sequence GameController::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadAsynchronously(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }
 
 // ---------------------------------------------------------------------------------------------
