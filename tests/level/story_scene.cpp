@@ -189,7 +189,8 @@ void LevelSession::Reload() {
 
 void LevelSession::RunGame(double seconds) {
   const double until = engine().time() + seconds;
-  for (int guard = 0; engine().time() + 1e-9 < until && guard < 100000; ++guard) Step();
+  // A frozen clock (an end screen) ends the run too: nothing more would pass.
+  while (engine().time() + 1e-9 < until && engine().timeScale() > 0) Step();
 }
 
 GameController& LevelSession::Controller() {

@@ -54,7 +54,7 @@ class LevelSession {
   void Step(int frames = 1, double dt = kFrame) {
     for (int i = 0; i < frames; ++i) engine().Step(dt);
   }
-  // Steps until `seconds` of game-clock time have passed (frames of kFrame).
+  // Steps until `seconds` of game-clock time have passed (frames of kFrame) or the clock stops.
   void RunGame(double seconds);
 
   GameController& Controller();
