@@ -5,6 +5,7 @@
 
 #include "catalog/game_data.h"
 #include "flow/content_rules.h"
+#include "level/story_scene_contract.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
 
@@ -254,6 +255,13 @@ void CheckMenuScene(const ContentSet& content, ContentReport& report) {
     named = named || m.object->name() == "Menu";
     RequireSet(m, {}, report);
     RequireWidgets(m, {{"loadingTopImage", "Image"}, {"loadingScreenProgress", "Text"}}, report);
+    for (const char* field : {"storeWebAddress", "privacyPolicyUrl"}) {
+      const std::string url = FieldValue(*m.behaviour, field).value_or(json("")).get<std::string>();
+      if (url.rfind("https://", 0) != 0)
+        ReportAt(report, m, std::string("Menu.") + field, "expected an https:// address, found " + Quoted(url));
+    }
+    if (FieldValue(*m.behaviour, "developerId").value_or(json("")).get<std::string>().empty())
+      ReportAt(report, m, "Menu.developerId", "expected the publisher's developer id on the store");
   }
   if (!named) report.Add(scene->file, "", "", "expected the Menu behaviour on an object named \"Menu\": the inventory finds it by that name");
   for (const char* type : {"GameQuests", "GameInventory", "GameStoryAndLevel", "HotGames"})
@@ -286,20 +294,15 @@ void CheckMenuScene(const ContentSet& content, ContentReport& report) {
 void CheckLevels(const LoadedScene& scene, const engine::GameObject& all, std::size_t levels, std::size_t story,
                  ContentReport& report) {
   const std::string where = engine::ObjectPathOf(&all);
-  if (all.ChildCount() != levels + 1)
+  // (Fewer children is the controller's own contract; more would be levels nobody can pick.)
+  if (all.ChildCount() > levels + 1)
     report.Add(scene.file, where, "",
                "expected " + std::to_string(levels + 1) + " children (child 0 and one per level of story " +
                    std::to_string(story) + "), found " + std::to_string(all.ChildCount()));
   for (std::size_t k = 1; k < all.ChildCount(); ++k) {
     const engine::GameObject& level = *all.children()[k];
-    const std::string lp = engine::ObjectPathOf(&level);
-    if (!level.FindChild("PlayerPosition"))
-      report.Add(scene.file, lp, "", "level child " + std::to_string(k) + " needs a child \"PlayerPosition\"");
     const engine::GameObject* enemies = level.FindChild("LevelEnemy");
-    if (!enemies) {
-      report.Add(scene.file, lp, "", "level child " + std::to_string(k) + " needs a child \"LevelEnemy\"");
-      continue;
-    }
+    if (!enemies) continue;  // the controller's contract reports it
     if (enemies->ChildCount() == 0)
       report.Add(scene.file, engine::ObjectPathOf(enemies), "", "expected at least one enemy: a level is won by its last kill");
     for (const auto& foe : enemies->children()) {
@@ -312,14 +315,14 @@ void CheckLevels(const LoadedScene& scene, const engine::GameObject& all, std::s
   }
 }
 
-void CheckRig(const LoadedScene& scene, ContentReport& report) {
-  engine::GameObject* player = FindByName(scene.Roots(), "Player");
-  if (!player) {
-    report.Add(scene.file, "", "", "expected the player rig \"Player\"");
-    return;
-  }
-  RequireChildren(scene, *player, "the player rig",
-                  {{"FPS Weapons", "WeaponRack"}, {"FPS Camera", "LookControl"}, {"FPS Player", "RigVitals"}}, report);
+// Beyond the controller's own contract: the exact number of levels, enemies that can die and
+// be head-shot, a full weapon order, and the widgets the controller draws on.
+void CheckStoryScene(const LoadedScene& scene, const Story::StoryInformation& story, std::size_t index,
+                     ContentReport& report) {
+  const std::size_t levels = story.allLevelInformation.size();
+  for (const engine::ContentError& error : level::CheckStorySceneContract(scene.file, scene.Roots(), levels))
+    report.Add(error);
+  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels")) CheckLevels(scene, *all, levels, index, report);
   for (const Found& rack : ContentSet::FindAll(scene, "WeaponRack")) {
     const json order = FieldValue(*rack.behaviour, "slotOrder").value_or(json::array());
     if (order.size() < kWeaponSlots)
@@ -328,18 +331,6 @@ void CheckRig(const LoadedScene& scene, ContentReport& report) {
     RequireSet(rack, {"weaponInHand"}, report);
   }
   for (const Found& vitals : ContentSet::FindAll(scene, "RigVitals")) RequireSet(vitals, {}, report);
-}
-
-void CheckStoryScene(const LoadedScene& scene, const Story::StoryInformation& story, std::size_t index,
-                     ContentReport& report) {
-  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels"))
-    CheckLevels(scene, *all, story.allLevelInformation.size(), index, report);
-  else
-    report.Add(scene.file, "", "", "expected \"AllLevels\", the parent of the story's levels");
-  CheckRig(scene, report);
-  engine::GameObject* controller = FindByName(scene.Roots(), "GameController");
-  if (!controller || !BehaviourOf(*controller, "GameController"))
-    report.Add(scene.file, "", "", "expected a GameController behaviour on an object named \"GameController\": the kits find it by that name");
   for (const Found& gc : ContentSet::FindAll(scene, "GameController")) {
     RequireSet(gc, {"Player", "AllLevels", "PlayerHealth", "HealthBtn", "Arrow"}, report);
     RequireTextFields(gc, report);
@@ -351,11 +342,6 @@ void CheckStoryScene(const LoadedScene& scene, const Story::StoryInformation& st
       ReportAt(report, gc, "GameController.levelStars",
                "expected at least three star images, found " + std::to_string(stars->size()));
   }
-  if (engine::GameObject* health = FindByName(scene.Roots(), "PlayerHealth"))
-    RequireChildren(scene, *health, "the health display \"PlayerHealth\"",
-                    {{"Health_inner", "Image"}, {"HealthBtn", "Button"}, {"Arrow", ""}}, report);
-  else
-    report.Add(scene.file, "", "", "expected the HUD object \"PlayerHealth\"");
 }
 
 void CheckStoryScenes(const ContentSet& content, ContentReport& report) {
