@@ -169,7 +169,13 @@ void CheckWeaponList(const ContentSet& content, const StoreData& data, ContentRe
   }
 }
 
-void CheckQuests(const ContentSet& content, ContentReport& report) {
+// A won level raises its story's completed count only when the story has a further level, so
+// the Level counter tops out at the sum of (levels - 1) over the stories.
+void CheckQuests(const ContentSet& content, const GameData* data, ContentReport& report) {
+  std::int64_t reachable = 0;
+  if (data)
+    for (const auto& story : data->allStoryInformation)
+      reachable += story.allLevelInformation.empty() ? 0 : static_cast<std::int64_t>(story.allLevelInformation.size()) - 1;
   for (const Found& f : content.FindAll("GameQuests")) {
     const auto quests = FieldValue(*f.behaviour, "allQuestsInformation");
     if (!quests || !quests->is_array()) continue;
@@ -181,6 +187,11 @@ void CheckQuests(const ContentSet& content, ContentReport& report) {
       if (quest.value("questType", 0) == static_cast<int>(Quests::questType::Time))
         ReportAt(report, f, field + ".questType",
                  "expected Kill, HeadShot or Level: a Time quest has no counter and can never be claimed");
+      if (data && quest.value("questType", 0) == static_cast<int>(Quests::questType::Level) &&
+          quest.value("target", 0) > reachable)
+        ReportAt(report, f, field + ".target",
+                 "the level counter reaches at most " + std::to_string(reachable) +
+                     " (a story's last level does not raise it): expected a target up to that");
       if (quest.value("reward", 0) <= 0)
         ReportAt(report, f, field + ".reward", "expected the positive number of medals the quest pays");
     }
@@ -226,17 +237,18 @@ void ReportAt(ContentReport& report, const Found& at, const std::string& field, 
 
 void CheckCatalogue(const ContentSet& content, ContentReport& report) {
   std::size_t stories = 0;
+  const GameData* game_data = nullptr;
   if (auto at = Holder(content, "GameData", report, "the story catalogue"))
-    if (const auto* data = dynamic_cast<const GameData*>(at->behaviour)) {
-      CheckStories(content, *data, *at, report);
-      stories = data->allStoryInformation.size();
+    if ((game_data = dynamic_cast<const GameData*>(at->behaviour))) {
+      CheckStories(content, *game_data, *at, report);
+      stories = game_data->allStoryInformation.size();
     }
   if (auto at = Holder(content, "StoreData", report, "the store catalogue"))
     if (const auto* data = dynamic_cast<const StoreData*>(at->behaviour)) {
       CheckStores(content, *data, *at, report);
       CheckWeaponList(content, *data, report);
     }
-  CheckQuests(content, report);
+  CheckQuests(content, game_data, report);
   CheckHotGames(content, report);
   CheckStoryClips(content, stories, report);
 }
