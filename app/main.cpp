@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/content_checker.h"
 #include "flow/run_modes.h"
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
@@ -41,10 +42,15 @@ int main(int argc, char** argv) {
   auto* events_cmd = app.add_subcommand("events", "Count the analytics events of the local event log");
   events_cmd->add_option("--profile", events_profile, "Profile folder (default: the player's)")->type_name("DIR");
 
+  std::optional<std::string> check_content;
+  auto* check_cmd = app.add_subcommand("check-content", "Check the game's content: scenes, catalogues, pictures, clips");
+  check_cmd->add_option("--content", check_content, "Content folder (default: the shipped content)")->type_name("DIR");
+
   CLI11_PARSE(app, argc, argv);
 
   // A subcommand runs instead of the game: `if (*tool) return RunTool(...);`, one line each.
   if (*prefs_cmd) return prefs::RunPrefsTool(platform::ProfileFolder(prefs_profile), prefs_args, std::cout, std::cerr);
+  if (*check_cmd) return flow::RunContentCheck(platform::ContentFolder(check_content), std::cout, std::cerr);
   if (*events_cmd) return analytics::CountEvents(platform::ProfileFolder(events_profile), std::cout, std::cerr);
 
   if (!profile.empty()) launch.profile = profile;
