@@ -7,18 +7,6 @@
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
 
-namespace engine {
-// Handles are made by the kit at run time: scene data cannot set one, automation reads them.
-template <>
-struct Codec<sound::AudioHandle> {
-  static std::string Kind() { return "audio handle"; }
-  static void Read(const Json&, sound::AudioHandle&, ReadContext& ctx) {
-    ctx.Error("an audio handle is set at run time, not in scene data");
-  }
-  static Json Write(const sound::AudioHandle& v) { return Json{{"id", v.id()}, {"playing", v.playing()}}; }
-};
-}  // namespace engine
-
 namespace {
 constexpr float kFullVolume = 1.0f;
 constexpr float kStoryMusicVolume = 0.3f;

@@ -5,6 +5,7 @@
 //
 //   if (AudioClipFiles::instance) AudioClipFiles::instance->PlayUIButtonSound();
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/reflection.h"
@@ -15,6 +16,18 @@
 namespace sound {
 class SoundKit;
 }
+
+namespace engine {
+// Handles are made by the kit at run time: scene data cannot set one, automation reads them.
+template <>
+struct Codec<sound::AudioHandle> {
+  static std::string Kind() { return "audio handle"; }
+  static void Read(const Json&, sound::AudioHandle&, ReadContext& ctx) {
+    ctx.Error("an audio handle is set at run time, not in scene data");
+  }
+  static Json Write(const sound::AudioHandle& v) { return Json{{"id", v.id()}, {"playing", v.playing()}}; }
+};
+}  // namespace engine
 
 class AudioClipFiles : public PersistentSingleInstance<AudioClipFiles> {
  public:

@@ -197,4 +197,21 @@ TEST_F(AudioClipFilesTest, AMissingClipIsNamedOnceAndTheOtherTracksStillPlay) {
   EXPECT_EQ(game.LogLinesWith("no_such_track"), 1);
 }
 
+TEST_F(AudioClipFilesTest, HandlesAreReadOutForAutomationButNeverSetFromSceneData) {
+  AudioClipFiles& front = Launch();
+  const engine::FieldInfo* field = front.type().Field("storyMusicFileAudio");
+  ASSERT_NE(field, nullptr);
+  // Each preparation start fades out the one before; once that is over only the last one plays.
+  game.Run(1.5);
+  const engine::Json written = field->write(&front);
+  EXPECT_EQ(written, (engine::Json::array({{{"id", front.storyMusicFileId[0]}, {"playing", false}},
+                                          {{"id", front.storyMusicFileId[1]}, {"playing", true}}})));
+
+  game.engine().AddSceneText("Bad", R"({"objects":[{"name":"A","behaviours":[{"type":"AudioClipFiles",
+      "bankgroundMusicFileAudio":{"id":3}}]}]})");
+  const engine::ContentErrors errors = game.engine().CheckScene("Bad");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().ToString().find("bankgroundMusicFileAudio"), std::string::npos);
+}
+
 }  // namespace
