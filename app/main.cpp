@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   app.add_option("--profile", profile, "The profile folder (created when missing)");
   app.add_option("--content", content, "The content folder (default: the shipped content)")->check(CLI::ExistingDirectory);
   app.add_option("--seed", launch.seed, "Seed of the engine's random")->capture_default_str();
+  std::string audio_out;
+  app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
 
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
+  if (!audio_out.empty()) launch.audio_out = audio_out;
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   return flow::RunWithoutWindow(std::cerr);
 }

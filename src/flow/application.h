@@ -3,13 +3,18 @@
 // of the game, from launch to quit.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "flow/game_config.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/analytics/analytics_service.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/sound/clip_library.h"
+#include "platform/sound/sound_kit.h"
 
 namespace automation {
 class AutomationDriver;
@@ -24,6 +29,9 @@ struct LaunchOptions {
   int load_frames = 5;                           // frames an asynchronous scene load takes
   engine::LogSink log;                           // where log lines go (standard error when empty)
   engine::LinkOpener* link_opener = nullptr;     // links are only recorded when none is given
+  std::optional<std::filesystem::path> audio_out;  // the mix written to this WAV file
+  // Where the mix goes when there is no audio_out (none: headless, the mix still runs).
+  std::function<std::unique_ptr<sound::AudioBackend>()> make_audio;
 };
 
 class Application {
@@ -48,8 +56,9 @@ class Application {
   void ExposeTo(automation::AutomationDriver& driver);
 
  private:
-  Application(std::unique_ptr<prefs::PrefStore> store, GameConfig config, engine::EngineConfig engine_config);
-  void StartServices();
+  Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
+              engine::EngineConfig engine_config, std::unique_ptr<sound::AudioBackend> audio);
+  void StartServices(std::unique_ptr<sound::AudioBackend> audio);
 
   // Closes the store after everything that could still write to it is gone.
   struct ClosingStore {
@@ -62,14 +71,17 @@ class Application {
   // Members go in reverse order: the engine first (the game's destroy stages still run then),
   // then the services, then the profile, made durable last.
   ClosingStore profile_;
+  std::filesystem::path profile_folder_;
   GameConfig config_;
 
   // --- Platform services -----------------------------------------------------------------
-  // One member each (sound kit, ad network, analytics service), e.g.
-  //   std::unique_ptr<sound::SoundKit> sound_;
-  // made in StartServices() once the engine exists and shown to the driver in ExposeTo().
+  // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().
   // Declared before the engine so they outlive the objects that call them; a service's
   // destructor must not use the engine.
+  std::unique_ptr<sound::SoundKit> sound_;
+  std::unique_ptr<sound::ClipLibrary> clips_;
+  std::unique_ptr<ads::AdMediation> ads_;
+  std::unique_ptr<analytics::AnalyticsService> analytics_;
 
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -133,3 +133,42 @@ TEST_F(ApplicationLaunch, ContentWithoutAUsableConfigurationIsRefusedNamingTheFi
 
 }  // namespace
 }  // namespace automation_test
+
+namespace automation_test {
+namespace {
+
+// The platform services reach the game through the engine and the driver through its commands.
+TEST_F(ApplicationLaunch, ServicesAreProvidedAndAnsweredByTheDriver) {
+  auto app = Launch();
+  ASSERT_TRUE(app);
+  automation::AutomationDriver driver(app->engine(), [&](double dt) { app->Frame(dt); });
+  app->ExposeTo(driver);
+  auto& services = app->engine().services();
+  ASSERT_NE(services.Get<sound::SoundKit>(), nullptr);
+  ASSERT_NE(services.Get<sound::ClipLibrary>(), nullptr);
+  ASSERT_NE(services.Get<ads::AdMediation>(), nullptr);
+  ASSERT_NE(services.Get<analytics::AnalyticsService>(), nullptr);
+
+  services.Get<analytics::AnalyticsService>()->LogEvent("Loading");
+  services.Get<analytics::AnalyticsService>()->LogEvent("Menu_Screen");
+  EXPECT_EQ(Json::parse(driver.Handle(R"({"cmd":"events"})"))["events"], Json::array({"Loading", "Menu_Screen"}));
+
+  auto& network = *services.Get<ads::AdMediation>();
+  network.Initialize();
+  EXPECT_EQ(Json::parse(driver.Handle(R"({"cmd":"ads","rewarded":false})"))["rewarded"], false);
+  EXPECT_FALSE(network.IsRewardVideoAvailable());
+  EXPECT_TRUE(network.IsInterstitialAvailable());
+  bool closed = false;
+  network.ShowInterstitial([&] { closed = true; });
+  const Json state = Json::parse(driver.Handle(R"({"cmd":"state"})"));
+  EXPECT_EQ(state["ad"], "interstitial");
+  EXPECT_EQ(state["volumes"], (Json{{"music", 1.0}, {"sounds", 1.0}, {"ui", 1.0}}));
+  EXPECT_EQ(Json::parse(driver.Handle(R"({"cmd":"ad_finish","completed":true})"))["ok"], false);
+  EXPECT_EQ(Json::parse(driver.Handle(R"({"cmd":"ad_close"})"))["ok"], true);
+  EXPECT_FALSE(closed);  // the callback comes in the next frame
+  driver.Handle(R"({"cmd":"step"})");
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace automation_test
