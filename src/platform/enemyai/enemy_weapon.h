@@ -1,0 +1,28 @@
+#pragma once
+// What an enemy needs to hurt the player: damage per shot, rate of fire, range and accuracy.
+// A shot at the rig lands with the accuracy as its chance, drawn from the engine's random.
+#include "platform/engine/behaviour.h"
+#include "platform/shooter/fire_timer.h"
+
+namespace shooter {
+class RigVitals;
+}
+
+namespace enemyai {
+
+class EnemyWeapon : public engine::Behaviour {
+ public:
+  float damagePerShot = 8;
+  float roundsPerSecond = 2;  // on the game clock; 0 or less: no limit
+  float range = 40;
+  float accuracy = 0.5f;  // chance of a hit, 0 to 1
+
+  // One shot at the player when the rate of fire allows, the enemy lives and the rig is in range.
+  // True when a shot went (hit or miss).
+  bool ShootAt(shooter::RigVitals& target);
+
+ private:
+  shooter::FireTimer pace_;
+};
+
+}  // namespace enemyai

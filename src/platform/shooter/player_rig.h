@@ -1,0 +1,34 @@
+#pragma once
+// The player rig as the scene holds it: the object "Player" with the children "FPS Weapons"
+// (WeaponRack), "FPS Camera" (LookControl) and "FPS Player" (RigVitals). A found rig is good for
+// the current frame only; find it again rather than keep it.
+#include <optional>
+
+namespace engine {
+class Engine;
+class GameObject;
+}
+
+namespace shooter {
+
+class LookControl;
+class RigVitals;
+class WeaponRack;
+
+struct PlayerRig {
+  static constexpr const char* kRootName = "Player";
+  static constexpr const char* kWeaponsName = "FPS Weapons";
+  static constexpr const char* kCameraName = "FPS Camera";
+  static constexpr const char* kBodyName = "FPS Player";
+
+  engine::GameObject* root = nullptr;
+  // Each nullptr when its child or behaviour is missing.
+  WeaponRack* rack = nullptr;
+  LookControl* look = nullptr;
+  RigVitals* vitals = nullptr;
+
+  // The active object "Player" and its parts; nothing when there is no such object.
+  static std::optional<PlayerRig> Find(const engine::Engine& engine);
+};
+
+}  // namespace shooter

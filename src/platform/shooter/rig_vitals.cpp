@@ -1,0 +1,56 @@
+#include "platform/shooter/rig_vitals.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/shooter/level_hooks.h"
+#include "platform/shooter/tracked_objects.h"
+
+namespace shooter {
+
+namespace {
+const auto kRigVitals = engine::Register<RigVitals>("RigVitals")
+                            .Field("currentHealth", &RigVitals::currentHealth)
+                            .Field("maximumHealth", &RigVitals::maximumHealth)
+                            .Field("painOverlay", &RigVitals::painOverlay)
+                            .Field("crosshairWidget", &RigVitals::crosshairWidget)
+                            .Field("hitMarkerWidget", &RigVitals::hitMarkerWidget)
+                            .Field("painOverlaySeconds", &RigVitals::painOverlaySeconds)
+                            .Method("Heal", &RigVitals::HealBy)
+                            .Method("TakeDamage", &RigVitals::TakeDamage);
+}  // namespace
+
+void RigVitals::Heal(float amount, bool /*flag*/) {
+  if (dead_ || !(amount > 0)) return;
+  if (currentHealth < maximumHealth) currentHealth = std::min(currentHealth + amount, maximumHealth);
+}
+
+void RigVitals::TakeDamage(float amount) {
+  if (dead_ || !(amount > 0)) return;
+  currentHealth -= amount;
+  SetPainOverlay(true);
+  // Even a zero time shows the overlay for one frame.
+  pain_left_ = std::max(painOverlaySeconds, 1e-6f);
+  if (currentHealth <= 0) {
+    dead_ = true;
+    ReportPlayerDeath(engine());
+  }
+}
+
+void RigVitals::OnEnable() { TrackedObjects::Add(handle()); }
+void RigVitals::OnDisable() { TrackedObjects::Remove(handle()); }
+
+void RigVitals::OnFrame() {
+  if (pain_left_ <= 0) return;
+  pain_left_ -= engine().deltaTime();
+  if (pain_left_ <= 0) {
+    pain_left_ = 0;
+    SetPainOverlay(false);
+  }
+}
+
+void RigVitals::SetPainOverlay(bool shown) const {
+  if (engine::GameObject* overlay = painOverlay.get()) overlay->SetActive(shown);
+}
+
+}  // namespace shooter

@@ -1,0 +1,42 @@
+#pragma once
+// The player's health ("FPS Player"), on the 0 to 200 scale, with the screen objects that show
+// hurt and aim. A hurt shows the pain overlay for a short while; health at 0 or below reports the
+// player's death to the level once, and the rig stays dead.
+#include "platform/engine/behaviour.h"
+
+namespace shooter {
+
+class RigVitals : public engine::Behaviour {
+ public:
+  static constexpr float kMaximumHealth = 200;
+
+  float currentHealth = kMaximumHealth;
+  float maximumHealth = kMaximumHealth;
+  // Screen objects; the level hides and shows them too.
+  engine::ObjectHandle painOverlay;
+  engine::ObjectHandle crosshairWidget;
+  engine::ObjectHandle hitMarkerWidget;
+  float painOverlaySeconds = 0.5f;  // game-clock time the overlay stays after a hurt
+
+  // Raises health by `amount`, up to the maximum. `flag` is part of the level's call and has no
+  // effect here. Nothing for a dead rig or an amount that is not positive.
+  void Heal(float amount, bool flag);
+  // Heal for scene bindings and automation, whose methods take one argument.
+  void HealBy(float amount) { Heal(amount, false); }
+  // Loses `amount` hit points (positive amounts only) and shows the pain overlay.
+  void TakeDamage(float amount);
+  bool IsDead() const { return dead_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+ private:
+  void SetPainOverlay(bool shown) const;
+
+  bool dead_ = false;
+  float pain_left_ = 0;  // seconds until the overlay hides; 0 when not timing
+};
+
+}  // namespace shooter
