@@ -1,7 +1,7 @@
 #include "frontend/menu.h"
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "catalog/game_data.h"
 #include "frontend/game_inventory.h"
@@ -10,6 +10,7 @@
 #include "frontend/update_ui.h"
 #include "frontend/web_link.h"
 #include "frontend/widget_access.h"
+#include "flow/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
@@ -304,13 +305,5 @@ void Menu::GamePlayButtonClicked() {
 }
 
 engine::Sequence Menu::LoadAsynchronously(std::string sceneName) {
-  // Stand-in for the shared load routine until it is merged.
-  const auto load = engine().LoadSceneAsync(sceneName);
-  while (!load->done() && !load->failed()) {
-    const float progress = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
-    if (auto* bar = loadingTopImage.get()) bar->SetFillAmount(progress);
-    const int percent = static_cast<int>(progress * 100.0f);
-    frontend::SetText(loadingScreenProgress, std::to_string(percent >= 1 ? percent - 1 : percent) + " %");
-    co_await engine::NextFrame();
-  }
+  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }
