@@ -261,6 +261,11 @@ bool MenuSceneTest::Shown(std::string_view path) const {
   return object && object->activeInHierarchy();
 }
 
+bool MenuSceneTest::ActiveSelf(std::string_view path) const {
+  const engine::GameObject* object = At(path);
+  return object && object->activeSelf();
+}
+
 void MenuSceneTest::Click(std::string_view path) {
   engine::GameObject* object = At(path);
   auto* button = object ? object->Get<engine::Button>() : nullptr;

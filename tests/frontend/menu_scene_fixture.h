@@ -44,6 +44,7 @@ class MenuSceneTest : public ::testing::Test {
   engine::GameObject* At(std::string_view path) const;  // fails the test when missing
   std::string TextAt(std::string_view path) const;
   bool Shown(std::string_view path) const;  // active in the hierarchy
+  bool ActiveSelf(std::string_view path) const;  // its own flag, whatever its screen shows
   void Click(std::string_view path);        // a player's tap on the button there
   // Names of the screens (and pop-ups) visible now.
   std::vector<std::string> VisibleScreens() const;
