@@ -289,15 +289,17 @@ void Menu::PreviousInventoryWeapon() { ForwardToInventory(engine(), &GameInvento
 // Play
 
 void Menu::GamePlayButtonClicked() {
+  const frontend::StorySelection chosen = frontend::StorySelection::Read(engine());
+  if (!chosen.levelInfo) {
+    // Not offered by the screen (the button is hidden); a stray call must not strand the player
+    // on the loading screen.
+    engine().Log("There is no level to play");
+    return;
+  }
   frontend::ShowInterstitial(engine());
   frontend::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(loadingScreen, true);
-  const frontend::StorySelection chosen = frontend::StorySelection::Read(engine());
-  if (!chosen.levelInfo) {
-    engine().Log("There is no level to play");
-    return;
-  }
   // The level reads the selection back, so the one shown is the one stored.
   chosen.Commit(engine());
   engine().Prefs().SetInt(StaticKey::LevelToPlay, chosen.level + 1);
