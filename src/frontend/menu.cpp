@@ -1,7 +1,7 @@
 #include "frontend/menu.h"
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "catalog/game_data.h"
 #include "frontend/game_inventory.h"
@@ -10,6 +10,7 @@
 #include "frontend/update_ui.h"
 #include "frontend/web_link.h"
 #include "frontend/widget_access.h"
+#include "flow/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
@@ -288,15 +289,17 @@ void Menu::PreviousInventoryWeapon() { ForwardToInventory(engine(), &GameInvento
 // Play
 
 void Menu::GamePlayButtonClicked() {
+  const frontend::StorySelection chosen = frontend::StorySelection::Read(engine());
+  if (!chosen.levelInfo) {
+    // Not offered by the screen (the button is hidden); a stray call must not strand the player
+    // on the loading screen.
+    engine().Log("There is no level to play");
+    return;
+  }
   frontend::ShowInterstitial(engine());
   frontend::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(loadingScreen, true);
-  const frontend::StorySelection chosen = frontend::StorySelection::Read(engine());
-  if (!chosen.levelInfo) {
-    engine().Log("There is no level to play");
-    return;
-  }
   // The level reads the selection back, so the one shown is the one stored.
   chosen.Commit(engine());
   engine().Prefs().SetInt(StaticKey::LevelToPlay, chosen.level + 1);
@@ -304,13 +307,5 @@ void Menu::GamePlayButtonClicked() {
 }
 
 engine::Sequence Menu::LoadAsynchronously(std::string sceneName) {
-  // Stand-in for the shared load routine until it is merged.
-  const auto load = engine().LoadSceneAsync(sceneName);
-  while (!load->done() && !load->failed()) {
-    const float progress = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
-    if (auto* bar = loadingTopImage.get()) bar->SetFillAmount(progress);
-    const int percent = static_cast<int>(progress * 100.0f);
-    frontend::SetText(loadingScreenProgress, std::to_string(percent >= 1 ? percent - 1 : percent) + " %");
-    co_await engine::NextFrame();
-  }
+  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }

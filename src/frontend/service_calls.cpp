@@ -1,39 +1,54 @@
 #include "frontend/service_calls.h"
 
-#include "platform/ads/ad_mediation.h"
-#include "platform/analytics/analytics_service.h"
 #include "platform/engine/engine.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/sound/sound_kit.h"
-#include "profile/static_key.h"
+#include "services/ads_manager.h"
+#include "services/audio_clip_files.h"
+#include "services/game_analytics.h"
 
-// Stand-in bodies until the service fronts are merged: they reach the platform services directly.
 namespace frontend {
 
-void PlayClick(engine::Engine&) {}
-
-void LogEvent(engine::Engine& engine, std::string_view eventName) {
-  if (auto* service = engine.services().Get<analytics::AnalyticsService>()) service->LogEvent(eventName);
+void PlayClick(engine::Engine&) {
+  if (AudioClipFiles::instance) AudioClipFiles::instance->PlayUIButtonSound();
 }
 
-void ApplyStoredVolumes(engine::Engine& engine) {
-  auto* kit = engine.services().Get<sound::SoundKit>();
-  if (!kit) return;
-  kit->SetGlobalSoundsVolume(engine.Prefs().GetFloat(StaticKey::GlobalSoundsVolume, 1.0f));
-  kit->SetGlobalUISoundsVolume(engine.Prefs().GetFloat(StaticKey::GlobalUISoundsVolume, 1.0f));
-  kit->SetGlobalMusicVolume(engine.Prefs().GetFloat(StaticKey::GlobalMusicVolume, 1.0f));
+void LogEvent(engine::Engine&, std::string_view eventName) {
+  if (GameAnalytics::instance) GameAnalytics::instance->LogEvent(eventName);
 }
 
-void StartBackgroundMusicIfSilent(engine::Engine&) {}
-
-void ShowBanner(engine::Engine& engine) {
-  if (auto* ads = engine.services().Get<ads::AdMediation>()) ads->ShowBanner(ads::BannerPosition::BOTTOM, ads::BannerType::SmartBanner);
+void ApplyStoredVolumes(engine::Engine&) {
+  if (AudioClipFiles::instance) AudioClipFiles::instance->SettingGlobalSoundAndMusicVolume();
 }
 
-void ShowInterstitial(engine::Engine& engine) {
-  if (auto* ads = engine.services().Get<ads::AdMediation>()) ads->ShowInterstitial([] {});
+void StartBackgroundMusicIfSilent(engine::Engine&) {
+  AudioClipFiles* audio = AudioClipFiles::instance.get();
+  // Music already playing (from the splash, or an earlier menu) goes on undisturbed.
+  if (audio && !audio->bankgroundMusicFileAudio.playing()) audio->PlayBackgroundMusic();
 }
 
-void ShowRewardedVideo(engine::Engine&, MenuVideo, std::int32_t) {}
+void ShowBanner(engine::Engine&) {
+  if (AdsManager::instance) AdsManager::instance->ShowBanner();
+}
+
+void ShowInterstitial(engine::Engine&) {
+  if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+}
+
+void ShowRewardedVideo(engine::Engine&, MenuVideo video, std::int32_t amount) {
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads) return;
+  switch (video) {
+    case MenuVideo::NoReward:
+      ads->ShowRewardedVideo(RewardType::NoReward);
+      break;
+    case MenuVideo::Cash:
+      ads->rewardAmount = amount;
+      ads->ShowRewardedVideo(RewardType::Cash);
+      break;
+    case MenuVideo::Medal:
+      ads->rewardAmount = amount;
+      ads->ShowRewardedVideo(RewardType::Medal);
+      break;
+  }
+}
 
 }  // namespace frontend

@@ -1,5 +1,15 @@
 #include "menu_scene_fixture.h"
 
+// gcc 12 at -O3 sees a false overflow in the WAV helpers' inlined tag copies.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+#include "../services/game_platform.h"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 #include <algorithm>
 
 #include "platform/engine/scene_loader.h"
@@ -9,6 +19,9 @@ namespace frontend_test {
 namespace {
 
 constexpr const char* kCatalogues = R"json(
+  {"name":"Analytics","behaviours":[{"type":"GameAnalytics"}]},
+  {"name":"Audio","behaviours":[{"type":"AudioClipFiles","uiButtonClickAudioClip":"click","backgroundMusicAudioClip":"music"}]},
+  {"name":"Ads","behaviours":[{"type":"AdsManager"}]},
   {"name":"Data","behaviours":[{"type":"GameData","allStoryInformation":[
     {"storyName":"Harbour","storySceneName":"Story1","storyImage":"story/harbour","allLevelInformation":[
       {"levelTitle":"Dock 1","levelDescription":"Desc 1"},{"levelTitle":"Dock 2","levelDescription":"Desc 2"},
@@ -201,11 +214,21 @@ MenuSceneTest::MenuSceneTest() {
   analytics = std::make_unique<analytics::AnalyticsService>(folder.path(), [this](const std::string& line) { e.Log(line); });
   e.services().Provide(analytics.get());
   e.services().Provide(&kit);
+  fronts_test::WriteConstantClip(folder.path(), "click", 0.1f, 0.05);
+  fronts_test::WriteConstantClip(folder.path(), "music", 0.1f, 2.0);
+  clips = std::make_unique<sound::ClipLibrary>(folder.path());
+  e.services().Provide(clips.get());
+  network = std::make_unique<ads::AdMediation>(e.Prefs(), [this](const std::string& line) { e.Log(line); });
+  e.services().Provide(network.get());
+  e.AddFramePump([this] { network->Pump(); });
+  // Consent was answered in an earlier run, so the clock runs from the start.
+  network->SetUserConsent(true);
   e.AddSceneText("Story1", R"({"objects":[{"name":"StoryOneLevel"}]})");
   e.AddSceneText("Story2", R"({"objects":[{"name":"StoryTwoLevel"}]})");
 }
 
 MenuSceneTest::~MenuSceneTest() = default;
+
 
 void MenuSceneTest::Start(bool firstRun) {
   if (!firstRun) prefs().SetInt(StaticKey::GameFirstRun, 1);
@@ -236,6 +259,11 @@ std::string MenuSceneTest::TextAt(std::string_view path) const {
 bool MenuSceneTest::Shown(std::string_view path) const {
   const engine::GameObject* object = At(path);
   return object && object->activeInHierarchy();
+}
+
+bool MenuSceneTest::ActiveSelf(std::string_view path) const {
+  const engine::GameObject* object = At(path);
+  return object && object->activeSelf();
 }
 
 void MenuSceneTest::Click(std::string_view path) {

@@ -14,11 +14,14 @@
 #include "frontend/game_story_and_level.h"
 #include "frontend/menu.h"
 #include "frontend/update_ui.h"
+#include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/analytics/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/sound/clip_library.h"
 #include "platform/sound/sound_kit.h"
+#include "services/audio_clip_files.h"
 #include "services/hot_games.h"
 
 namespace frontend_test {
@@ -41,6 +44,7 @@ class MenuSceneTest : public ::testing::Test {
   engine::GameObject* At(std::string_view path) const;  // fails the test when missing
   std::string TextAt(std::string_view path) const;
   bool Shown(std::string_view path) const;  // active in the hierarchy
+  bool ActiveSelf(std::string_view path) const;  // its own flag, whatever its screen shows
   void Click(std::string_view path);        // a player's tap on the button there
   // Names of the screens (and pop-ups) visible now.
   std::vector<std::string> VisibleScreens() const;
@@ -60,7 +64,9 @@ class MenuSceneTest : public ::testing::Test {
   analytics_test::TempFolder folder;
   engine::Engine e;
   sound::SoundKit kit;
+  std::unique_ptr<sound::ClipLibrary> clips;
   std::unique_ptr<analytics::AnalyticsService> analytics;
+  std::unique_ptr<ads::AdMediation> network;  // on the engine's store, so it goes first
 };
 
 }  // namespace frontend_test
