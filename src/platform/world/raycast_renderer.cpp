@@ -35,17 +35,23 @@ constexpr std::uint32_t kCeiling = Picture::Pack(92, 98, 110);
 constexpr std::uint32_t kFloor = Picture::Pack(120, 104, 84);
 constexpr std::uint32_t kBodyColour = Picture::Pack(90, 40, 40);
 
-// Draws `picture` scaled into the rectangle, skipping see-through pixels.
+// Draws `picture` scaled into the rectangle, skipping see-through pixels. Texel steps in 16.16
+// fixed point: a division per pixel would cost more than the rest of the frame's hand.
 void Blit(const Picture& picture, FrameBuffer& fb, int left, int top, int width, int height) {
   if (picture.empty() || width <= 0 || height <= 0) return;
   const int x0 = std::max(left, 0), x1 = std::min(left + width, fb.width);
   const int y0 = std::max(top, 0), y1 = std::min(top + height, fb.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::int64_t step_u = (static_cast<std::int64_t>(picture.width) << 16) / width;
+  const std::int64_t step_v = (static_cast<std::int64_t>(picture.height) << 16) / height;
+  const std::int64_t last_u = picture.width - 1, last_v = picture.height - 1;
   for (int y = y0; y < y1; ++y) {
-    const int v = static_cast<int>(static_cast<long long>(y - top) * picture.height / height);
+    const std::int64_t v = std::min((static_cast<std::int64_t>(y - top) * step_v) >> 16, last_v);
     const std::uint32_t* src = &picture.pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width)];
     std::uint32_t* dst = &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = src[static_cast<long long>(x - left) * picture.width / width];
+    std::int64_t u = static_cast<std::int64_t>(x0 - left) * step_u;
+    for (int x = x0; x < x1; ++x, u += step_u) {
+      const std::uint32_t p = src[std::min(u >> 16, last_u)];
       if (Picture::Alpha(p) >= 128) dst[x] = p | kOpaque;
     }
   }
@@ -193,10 +199,13 @@ void RaycastRenderer::DrawSprites(const View& view, const PictureSet& pictures, 
         continue;
       }
       const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / width * static_cast<float>(pic->width)), 0, pic->width - 1);
-      const float scale = static_cast<float>(pic->height) / height;
-      for (int y = y0; y < y1; ++y) {
-        const int v = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) * scale), 0, pic->height - 1);
-        const std::uint32_t p = pic->pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(pic->width) + static_cast<std::size_t>(u)];
+      const std::uint32_t* texels = pic->pixels.data() + u;
+      const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(height));
+      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(y0) + 0.5 - top) * static_cast<double>(pic->height) * 65536.0 /
+                                                 static_cast<double>(height));
+      const std::int64_t last = pic->height - 1;
+      for (int y = y0; y < y1; ++y, v += step) {
+        const std::uint32_t p = texels[std::clamp<std::int64_t>(v >> 16, 0, last) * pic->width];
         if (Picture::Alpha(p) >= 128) column[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)] = Shade(p, light);
       }
     }

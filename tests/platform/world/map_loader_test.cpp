@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/world/map_writer.h"
+
 #include "platform/world/map_text.h"
 
 namespace {
@@ -118,6 +120,33 @@ TEST(MapLoader, ManyBadTilesAreSummedUp) {
   const world::MapLoad load = world::ReadMap(map.dump(), "room.tmj");
   ASSERT_EQ(load.problems.size(), 4u);
   EXPECT_NE(load.problems[3].find("2 more bad tile ids"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapWriter, WhatIsWrittenReadsBackTheSame) {
+  world::TileMap map;
+  map.width = 5;
+  map.height = 4;
+  map.walls.assign(20, 0);
+  map.walls[0] = 1;
+  map.walls[19] = 6;
+  map.spawn = {3, 3};
+  map.spawnFacing = 45;
+  map.enemies.push_back({"heavy", "b", true, false, 180, {5, 5}});
+  map.enemies.push_back({"officer", "b", false, true, 90, {7, 3}});
+  const world::MapLoad load = world::ReadMap(world::WriteMap(map), "written.tmj");
+  ASSERT_TRUE(load.map) << load.problems.front();
+  EXPECT_EQ(load.map->walls, map.walls);
+  EXPECT_EQ(load.map->spawn, map.spawn);
+  EXPECT_EQ(load.map->spawnFacing, 45);
+  ASSERT_EQ(load.map->enemies.size(), 2u);
+  EXPECT_EQ(load.map->enemies[1].kind, "officer");
+  EXPECT_EQ(load.map->enemies[1].squad, "b");
+  EXPECT_TRUE(load.map->enemies[1].patrol);
+  EXPECT_EQ(load.map->enemies[1].position, (world::Vec2{7, 3}));
 }
 
 }  // namespace
