@@ -1,17 +1,36 @@
+// The command line: parsing only; every mode's work is in src/.
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "flow/run_modes.h"
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
 #include "platform/prefs/prefs_tool.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Strikeline: a single-player first-person shooter"};
+  CLI::App app{"Strikeline: a single-player first-person shooter.\n"
+               "Modes: the game (no window yet), --automation (headless, driven by JSON lines on standard input),\n"
+               "and the tools listed under Subcommands."};
+  app.require_subcommand(0, 1);
 
+  // --- the game and its headless driver
+  flow::LaunchOptions launch;
+  bool automation = false;
+  std::string profile, content;
+  app.add_flag("--automation", automation, "Run headless: one JSON command a line in, one JSON answer a line out");
+  app.add_option("--profile", profile, "The profile folder (created when missing)");
+  app.add_option("--content", content, "The content folder (default: the shipped content)")->check(CLI::ExistingDirectory);
+  app.add_option("--seed", launch.seed, "Seed of the engine's random")->capture_default_str();
+  std::string audio_out;
+  app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
+  app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+
+  // --- subcommands (the tools): each adds its CLI::App* here, one block each
   std::optional<std::string> prefs_profile;
   std::vector<std::string> prefs_args;
   auto* prefs_cmd = app.add_subcommand("prefs", "List, read or write the profile's keys (for QA)");
@@ -24,8 +43,13 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
+  // A subcommand runs instead of the game: `if (*tool) return RunTool(...);`, one line each.
   if (*prefs_cmd) return prefs::RunPrefsTool(platform::ProfileFolder(prefs_profile), prefs_args, std::cout, std::cerr);
   if (*events_cmd) return analytics::CountEvents(platform::ProfileFolder(events_profile), std::cout, std::cerr);
-  std::cout << "Strikeline\n";
-  return 0;
+
+  if (!profile.empty()) launch.profile = profile;
+  if (!content.empty()) launch.content = content;
+  if (!audio_out.empty()) launch.audio_out = audio_out;
+  if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
+  return flow::RunWithoutWindow(std::cerr);
 }

@@ -67,6 +67,8 @@ class AdMediation {
   // --- The simulated network (both ready at start)
   void SetInterstitialReady(bool ready) { interstitial_ready_ = ready; }
   void SetRewardedReady(bool ready) { rewarded_ready_ = ready; }
+  bool InterstitialReady() const { return interstitial_ready_; }
+  bool RewardedReady() const { return rewarded_ready_; }
   bool IsInterstitialAvailable() const;
   // End the ad on show; an error message when no ad of that kind is on show.
   [[nodiscard]] std::optional<std::string> Close();

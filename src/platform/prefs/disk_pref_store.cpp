@@ -46,7 +46,8 @@ DiskPrefStore::DiskPrefStore(fs::path folder, Access access, LogSink log, const 
       ops_(options.file_ops ? options.file_ops : FileOps::System()) {}
 
 DiskPrefStore::~DiskPrefStore() {
-  if (access_ == Access::ReadWrite) Sync();
+  // A store whose open was refused (the profile is in use) has nothing of its own to write.
+  if (access_ == Access::ReadWrite && opened_) Sync();
   worker_.reset();  // joined before the descriptor it flushes goes away
   if (journal_fd_ >= 0) ops_->Close(journal_fd_);
 }
@@ -95,6 +96,7 @@ bool DiskPrefStore::Load(std::string* error) {
 
   if (!never_write_ && lock_.held()) WriteEverything();
   if (options_.background_sync) worker_ = std::make_unique<SyncWorker>([this] { FlushJournal(); }, kFlushPeriod);
+  opened_ = true;
   return true;
 }
 

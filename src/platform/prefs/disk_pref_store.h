@@ -72,6 +72,7 @@ class DiskPrefStore final : public PrefStore {
   std::size_t journal_bytes_ = 0;
   bool disk_ok_ = false;         // false: memory only until a Sync manages to write everything
   bool never_write_ = false;     // a file could not be read, so it must not be overwritten
+  bool opened_ = false;          // Load succeeded: this store owns the profile
   bool failure_reported_ = false;
   bool long_key_reported_ = false;
 

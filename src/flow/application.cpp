@@ -1,0 +1,150 @@
+#include "flow/application.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "platform/automation/automation_driver.h"
+#include "platform/paths.h"
+#include "platform/sound/wav_file_backend.h"
+
+namespace flow {
+
+std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::string* error) {
+  engine::LogSink log = options.log ? std::move(options.log) : [](const std::string& line) { std::cerr << line << '\n'; };
+
+  const std::filesystem::path content = platform::ContentFolder(options.content);
+  auto config = ReadGameConfig(content, error);
+  if (!config) return nullptr;
+  engine::EngineConfig probe;
+  probe.content = content;
+  if (!engine::Engine(probe).HasScene(config->firstScene)) {
+    *error = (content / "game.json").string() + ": the first scene \"" + config->firstScene + "\" is not in " +
+             (content / "scenes").string();
+    return nullptr;
+  }
+
+  const std::filesystem::path profile = platform::ProfileFolder(options.profile);
+  std::error_code ec;
+  std::filesystem::create_directories(profile, ec);
+  if (ec) {
+    *error = "cannot make the profile folder " + profile.string() + ": " + ec.message();
+    return nullptr;
+  }
+  std::string store_error;
+  auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error);
+  if (!store) {
+    *error = "cannot open the profile " + profile.string() + ": " + store_error;
+    return nullptr;
+  }
+
+  engine::EngineConfig engine_config;
+  engine_config.content = content;
+  engine_config.load_frames = options.load_frames < 0 ? 0 : options.load_frames;
+  engine_config.seed = options.seed;
+  engine_config.log_sink = std::move(log);
+  engine_config.application_id = config->applicationId;
+  engine_config.link_opener = options.link_opener;
+
+  std::unique_ptr<sound::AudioBackend> audio = options.make_audio ? options.make_audio() : nullptr;
+  if (options.audio_out) {
+    std::string audio_error;
+    audio = sound::WavFileBackend::Create(*options.audio_out, &audio_error);
+    if (!audio) {
+      *error = audio_error;
+      return nullptr;
+    }
+  }
+
+  auto app = std::unique_ptr<Application>(
+      new Application(std::move(store), profile, *config, std::move(engine_config), std::move(audio)));
+  // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
+  app->engine_->LoadScene(config->firstScene);
+  return app;
+}
+
+Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder,
+                         GameConfig config, engine::EngineConfig engine_config,
+                         std::unique_ptr<sound::AudioBackend> audio)
+    : profile_{std::move(store)}, profile_folder_(std::move(profile_folder)), config_(std::move(config)) {
+  engine_config.prefs = profile_.store.get();
+  engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
+  // A scene change is where the game's own writes are made durable.
+  engine_->AddSceneChangeListener([store = profile_.store.get()] { store->Sync(); });
+  StartServices(std::move(audio));
+}
+
+Application::~Application() = default;
+
+void Application::StartServices(std::unique_ptr<sound::AudioBackend> audio) {
+  engine::Engine& e = *engine_;
+  auto log = [&e](const std::string& line) { e.Log(line); };
+
+  sound_ = std::make_unique<sound::SoundKit>(std::move(audio));
+  clips_ = std::make_unique<sound::ClipLibrary>(e.ContentFolder());
+  ads_ = std::make_unique<ads::AdMediation>(*profile_.store, log);
+  analytics_ = std::make_unique<analytics::AnalyticsService>(profile_folder_, log);
+
+  e.services().Provide(sound_.get());
+  e.services().Provide(clips_.get());
+  e.services().Provide(ads_.get());
+  e.services().Provide(analytics_.get());
+
+  // Ad callbacks run on the main thread in the frame after their ad ended.
+  e.AddFramePump([ads = ads_.get()] { ads->Pump(); });
+  // Music started without persist ends with its scene.
+  e.AddSceneChangeListener([sound = sound_.get()] { sound->OnSceneChange(); });
+}
+
+void Application::ExposeTo(automation::AutomationDriver& driver) {
+  using automation::Command;
+  using automation::CommandError;
+  using automation::Json;
+
+  driver.AddCommand("events", [this](const Command& c) {
+    c.AllowOnly({});
+    return Json{{"events", analytics_->Events()}};
+  });
+  driver.AddCommand("ads", [this](const Command& c) {
+    c.AllowOnly({"interstitial", "rewarded"});
+    const bool interstitial = c.Bool("interstitial", ads_->InterstitialReady());
+    const bool rewarded = c.Bool("rewarded", ads_->RewardedReady());
+    ads_->SetInterstitialReady(interstitial);
+    ads_->SetRewardedReady(rewarded);
+    return Json{{"interstitial", interstitial}, {"rewarded", rewarded}};
+  });
+  driver.AddCommand("ad_finish", [this](const Command& c) {
+    c.AllowOnly({"completed"});
+    const bool completed = c.Bool("completed");
+    if (auto error = ads_->Finish(completed)) throw CommandError(*error);
+    return Json::object();
+  });
+  driver.AddCommand("ad_close", [this](const Command& c) {
+    c.AllowOnly({});
+    if (auto error = ads_->Close()) throw CommandError(*error);
+    return Json::object();
+  });
+
+  driver.AddState("banner", [this] { return Json(ads_->BannerShown()); });
+  driver.AddState("ad", [this] { return Json(std::string(ads::AdOnShowName(ads_->OnShow()))); });
+  driver.AddState("music", [this] {
+    Json tracks = Json::array();
+    for (const auto& track : sound_->PlayingMusic()) {
+      if (track.fadingOut) continue;  // stopped: only its fade is still heard
+      tracks.push_back({{"clip", track.clip}, {"volume", track.volume}, {"loop", track.loop}, {"persist", track.persist}});
+    }
+    return tracks;
+  });
+  driver.AddState("volumes", [this] {
+    const auto v = sound_->Volumes();
+    return Json{{"music", v.music}, {"sounds", v.sounds}, {"ui", v.ui}};
+  });
+}
+
+void Application::Frame(double unscaled_seconds) {
+  engine_->Step(unscaled_seconds);
+  // Fades and ads run on real time, whatever the game clock's scale.
+  sound_->Advance(unscaled_seconds);
+  ads_->Advance(unscaled_seconds);
+}
+
+}  // namespace flow

@@ -1,0 +1,89 @@
+#pragma once
+// The application host: the player's profile, the engine and the platform services of one run
+// of the game, from launch to quit.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flow/game_config.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/sound/clip_library.h"
+#include "platform/sound/sound_kit.h"
+
+namespace automation {
+class AutomationDriver;
+}
+
+namespace flow {
+
+struct LaunchOptions {
+  std::optional<std::filesystem::path> profile;  // the player's profile folder (created when missing)
+  std::optional<std::filesystem::path> content;  // the shipped content when not given
+  std::uint32_t seed = 0;                        // the engine's random
+  int load_frames = 5;                           // frames an asynchronous scene load takes
+  engine::LogSink log;                           // where log lines go (standard error when empty)
+  engine::LinkOpener* link_opener = nullptr;     // links are only recorded when none is given
+  std::optional<std::filesystem::path> audio_out;  // the mix written to this WAV file
+  // Where the mix goes when there is no audio_out (none: headless, the mix still runs).
+  std::function<std::unique_ptr<sound::AudioBackend>()> make_audio;
+};
+
+class Application {
+ public:
+  // Opens the profile, reads the content's configuration and asks for the first scene, which is
+  // loaded in the first frame. Nothing, with `*error` set to one line, when the profile is in
+  // use or cannot be made, or the content is missing or broken.
+  static std::unique_ptr<Application> Launch(LaunchOptions options, std::string* error);
+  // Quitting: everything goes, then the profile is made durable and closed.
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // One frame of `unscaled_seconds`.
+  void Frame(double unscaled_seconds);
+
+  engine::Engine& engine() { return *engine_; }
+  prefs::PrefStore& prefs() { return *profile_.store; }
+  const GameConfig& config() const { return config_; }
+
+  // Lets the platform services add their driver commands and state entries.
+  void ExposeTo(automation::AutomationDriver& driver);
+
+ private:
+  Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
+              engine::EngineConfig engine_config, std::unique_ptr<sound::AudioBackend> audio);
+  void StartServices(std::unique_ptr<sound::AudioBackend> audio);
+
+  // Closes the store after everything that could still write to it is gone.
+  struct ClosingStore {
+    std::unique_ptr<prefs::PrefStore> store;
+    ~ClosingStore() {
+      if (store) store->Sync();
+    }
+  };
+
+  // Members go in reverse order: the engine first (the game's destroy stages still run then),
+  // then the services, then the profile, made durable last.
+  ClosingStore profile_;
+  std::filesystem::path profile_folder_;
+  GameConfig config_;
+
+  // --- Platform services -----------------------------------------------------------------
+  // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().
+  // Declared before the engine so they outlive the objects that call them; a service's
+  // destructor must not use the engine.
+  std::unique_ptr<sound::SoundKit> sound_;
+  std::unique_ptr<sound::ClipLibrary> clips_;
+  std::unique_ptr<ads::AdMediation> ads_;
+  std::unique_ptr<analytics::AnalyticsService> analytics_;
+
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace flow

@@ -1,0 +1,29 @@
+#include "flow/run_modes.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/automation/automation_driver.h"
+
+namespace flow {
+
+int RunAutomation(LaunchOptions options, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto app = Application::Launch(std::move(options), &error);
+  if (!app) {
+    err << "strikeline: " << error << '\n';
+    return 1;
+  }
+  automation::AutomationDriver driver(app->engine(), [&app](double dt) { app->Frame(dt); });
+  app->ExposeTo(driver);
+  driver.Run(in, out);
+  return 0;  // the application closes the profile as it goes
+}
+
+int RunWithoutWindow(std::ostream& err) {
+  err << "strikeline: there is no window yet; play headless with `strikeline --automation` "
+         "(driver commands on standard input) or ./play\n";
+  return 1;
+}
+
+}  // namespace flow
