@@ -295,3 +295,41 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
 }
 
 }  // namespace
+
+#include "play/world_screen.h"
+
+namespace {
+
+TEST_F(LevelWorldTest, TheWindowsTwoCallsDriveAndDrawTheLevel) {
+  Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
+  play::WorldScreen screen;
+  world::DeviceInput input;
+  input.w = true;
+  input.mouseDx = 50;
+  EXPECT_TRUE(screen.BeforeFrame(e, input));
+  e.Step(kFrame);
+  EXPECT_GT(World()->PlayerPosition().x, 3);
+  EXPECT_NEAR(World()->PlayerYaw(), 95, 1e-3f);
+  const world::FrameBuffer* view = screen.Draw(e, 64, 36);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->pixels.size(), 64u * 36u);
+  // Escape pauses and hands the mouse back.
+  input = {};
+  input.pressedEscape = true;
+  screen.BeforeFrame(e, input);
+  e.Step(kFrame);
+  EXPECT_FALSE(screen.BeforeFrame(e, {}));
+}
+
+TEST(WorldScreen, OutsideALevelItStandsAside) {
+  engine::Engine e;
+  e.AddSceneText("Menu", R"({"objects": [{"name": "Canvas"}]})");
+  e.LoadScene("Menu");
+  e.Step(kFrame);
+  play::WorldScreen screen;
+  EXPECT_FALSE(screen.BeforeFrame(e, {}));
+  EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
+  EXPECT_EQ(e.FindBehaviour<play::LevelWorld>(), nullptr);
+}
+
+}  // namespace
