@@ -10,6 +10,7 @@
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
 #include "platform/prefs/prefs_tool.h"
+#include "play/bot_run.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter.\n"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   app.add_option("--seed", launch.seed, "Seed of the engine's random")->capture_default_str();
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
+  int bot_levels = 0;
+  app.add_option("--bot", bot_levels, "Let the bot play this many levels headless and print how it fared")
+      ->check(CLI::PositiveNumber);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
+  if (bot_levels > 0) return play::RunBot(platform::ContentFolder(launch.content), bot_levels, launch.seed, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   return flow::RunWithoutWindow(std::cerr);
 }
