@@ -11,7 +11,7 @@
 namespace {
 
 using level_test::LevelTest;
-using level_test::StorySpec;
+using level_test::StoryLayout;
 
 TEST(CountdownText, MinutesRoundDownAndSecondsRoundHalfToEven) {
   struct Case {
@@ -70,9 +70,9 @@ TEST_F(LevelHudTest, HealthBarFillsByTwoHundredthsAndTheArrowShowsBelowFifty) {
 }
 
 TEST_F(LevelHudTest, TheClockRunsOnTheGameClockAndTimesOutOnce) {
-  StorySpec spec;
-  spec.records = {{.timeLimit = 1.0f}, {}, {}};
-  Play(spec);
+  StoryLayout layout;
+  layout.records = {{.timeLimit = 1.0f}, {}, {}};
+  Play(layout);
   GameController& c = Controller();
   EXPECT_FLOAT_EQ(c.levelTime, 0.9f);
   EXPECT_EQ(TextOf(c.levelTimeText), "00:01");
@@ -105,9 +105,9 @@ class HealthButtonTest : public LevelHudTest {
 
 TEST_F(HealthButtonTest, APackHealsAHundredWhateverTheHealthAndOneIsTaken) {
   store().SetInt(StaticKey::Health, 2);
-  StorySpec spec;
-  spec.currentHealth = 200;
-  Play(spec);
+  StoryLayout layout;
+  layout.currentHealth = 200;
+  Play(layout);
   Press();  // full health: the pack is used all the same
   EXPECT_EQ(Packs(), 1);
   EXPECT_FLOAT_EQ(Vitals().currentHealth, 200.0f);
@@ -122,9 +122,9 @@ TEST_F(HealthButtonTest, APackHealsAHundredWhateverTheHealthAndOneIsTaken) {
 
 TEST_F(HealthButtonTest, WithoutAPackTheButtonAsksForTheVideoAtAnyHealthAndTheStockStaysAtZero) {
   store().SetInt(StaticKey::Health, 0);
-  StorySpec spec;
-  spec.currentHealth = 80;
-  Play(spec);
+  StoryLayout layout;
+  layout.currentHealth = 80;
+  Play(layout);
   for (const float health : {80.0f, 20.0f}) {
     SCOPED_TRACE(health);
     Vitals().currentHealth = health;
@@ -182,9 +182,9 @@ TEST_F(PauseTest, PauseFreezesHidesTheHudAndOverlaysAndResumeBringsBackAllButThe
 }
 
 TEST_F(PauseTest, PausingDuringTheEndDelayStretchesItUntilResumed) {
-  StorySpec spec;
-  spec.enemies = 1;
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 1;
+  Play(layout);
   GameController& c = Controller();
   c.NPCDie("Torso", 5, "Player");
   RunGame(1.0);

@@ -10,7 +10,7 @@ namespace {
 
 using level_test::LevelSession;
 using level_test::LevelTest;
-using level_test::StorySpec;
+using level_test::StoryLayout;
 
 class LevelLeavingTest : public LevelTest {
  protected:
@@ -18,9 +18,9 @@ class LevelLeavingTest : public LevelTest {
   void WinChild(int child) {
     store().SetInt(CompositeKey::LastLevelIndex(0), child - 1);
     store().SetInt(StaticKey::LevelToPlay, child);
-    StorySpec spec;
-    spec.enemies = 1;
-    Play(spec);
+    StoryLayout layout;
+    layout.enemies = 1;
+    Play(layout);
     Controller().NPCDie("Torso", 1, "Player");
     RunGame(2.1);
     ASSERT_TRUE(Active("/HUD/Complete"));

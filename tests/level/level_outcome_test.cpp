@@ -16,7 +16,7 @@ namespace {
 
 using level_test::LevelSession;
 using level_test::LevelTest;
-using level_test::StorySpec;
+using level_test::StoryLayout;
 
 TEST(LevelArithmetic, AccuracyOfTheLevelAndItsMeanWithTheStoredFigure) {
   // 100 bullets at set-up, 10 enemies, 70 left.
@@ -91,10 +91,10 @@ class LevelOutcomeTest : public LevelTest {
 };
 
 TEST_F(LevelOutcomeTest, DeathReportsCountPlayerKillsHeadShotsAndTheLongestShot) {
-  StorySpec spec;
-  spec.enemies = 6;
+  StoryLayout layout;
+  layout.enemies = 6;
   store().SetFloat(StaticKey::LongestShot, 40.0f);
-  Play(spec);
+  Play(layout);
   GameController& c = Controller();
   c.NPCDie("NeckHead", 42.5f, "Player");
   EXPECT_EQ(Int(StaticKey::LevelKillShot), 1);
@@ -119,9 +119,9 @@ TEST_F(LevelOutcomeTest, DeathReportsCountPlayerKillsHeadShotsAndTheLongestShot)
 }
 
 TEST_F(LevelOutcomeTest, TheKitsReportsReachTheController) {
-  StorySpec spec;
-  spec.enemies = 2;
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 2;
+  Play(layout);
   GameController& c = Controller();
   const auto enemies = c.LevelEnemies();
   auto* first = enemies[0]->Get<enemyai::EnemyVitals>();
@@ -135,9 +135,9 @@ TEST_F(LevelOutcomeTest, TheKitsReportsReachTheController) {
 }
 
 TEST_F(LevelOutcomeTest, TheLastDeathStartsTheCompletionOnceAndItsScreenComesTwoSecondsLater) {
-  StorySpec spec;
-  spec.enemies = 5;
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 5;
+  Play(layout);
   GameController& c = Controller();
   for (int i = 0; i < 4; ++i) c.NPCDie("Torso", 1, "Player");
   EXPECT_EQ(c.TotalEnemyCount, 1);
@@ -174,9 +174,9 @@ TEST_F(LevelOutcomeTest, WinningUnlocksTheNextChildButTheLastLevelUnlocksNothing
     s.store().SetInt(CompositeKey::LastLevelIndex(0), c.child - 1);
     s.store().SetInt(StaticKey::LevelToPlay, c.child);
     s.store().SetInt(CompositeKey::StoryLevelCompleted(0), c.stored);
-    StorySpec spec;
-    spec.enemies = 1;
-    s.Play(spec);
+    StoryLayout layout;
+    layout.enemies = 1;
+    s.Play(layout);
     s.Controller().NPCDie("Torso", 1, "Player");
     s.RunGame(2.1);
     EXPECT_EQ(s.store().GetInt(CompositeKey::StoryLevelCompleted(0), -1), c.expected);
@@ -188,10 +188,10 @@ TEST_F(LevelOutcomeTest, AWinFoldsTheLevelIntoTheLifetimeTotalsAndAccuracy) {
   store().SetInt(StaticKey::TotalEnemyKillHeadShot, 5);
   store().SetFloat(StaticKey::ShotAccuracy, 60.0f);
   store().SetInt(StaticKey::OryxSecondaryWeapon, -1);
-  StorySpec spec;
-  spec.enemies = 10;
-  spec.records = {{.primaryAmo = 70}, {}, {}};  // 70 + 30 = 100 bullets at set-up
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 10;
+  layout.records = {{.primaryAmo = 70}, {}, {}};  // 70 + 30 = 100 bullets at set-up
+  Play(layout);
   ASSERT_FLOAT_EQ(Controller().totalBullets, 100.0f);
   Rig().rack->FireRounds(30);  // 70 left
   Controller().NPCDie("NeckHead", 3, "Player");
@@ -205,11 +205,11 @@ TEST_F(LevelOutcomeTest, AWinFoldsTheLevelIntoTheLifetimeTotalsAndAccuracy) {
 
 TEST_F(LevelOutcomeTest, AnUnarmedLevelStoresAHundredNotANumberThatIsNone) {
   store().SetInt(StaticKey::OryxSecondaryWeapon, -1);
-  StorySpec spec;
-  spec.enemies = 2;
-  spec.magazineRounds = 0;
-  spec.records = {{.primaryAmo = 2}, {}, {}};  // exactly one bullet per enemy
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 2;
+  layout.magazineRounds = 0;
+  layout.records = {{.primaryAmo = 2}, {}, {}};  // exactly one bullet per enemy
+  Play(layout);
   Rig().rack->FireRounds(2);
   Win(200, 60);
   EXPECT_FLOAT_EQ(Float(StaticKey::ShotAccuracy), 100.0f);
@@ -219,10 +219,10 @@ TEST_F(LevelOutcomeTest, TheBonusIsPaidAndShownWithStarsColoured) {
   store().SetInt(StaticKey::Cash, 1000);
   store().SetInt(StaticKey::Medal, 5);
   store().SetInt(StaticKey::Star, 10);
-  StorySpec spec;
-  spec.enemies = 3;
-  spec.records = {{.timeLimit = 120, .cash = 250, .medals = 3}, {}, {}};
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 3;
+  layout.records = {{.timeLimit = 120, .cash = 250, .medals = 3}, {}, {}};
+  Play(layout);
   GameController& c = Controller();
   c.NPCDie("NeckHead", 1, "Player");
   c.NPCDie("NeckHead", 1, "Player");
@@ -248,10 +248,10 @@ TEST_F(LevelOutcomeTest, TheBonusIsPaidAndShownWithStarsColoured) {
 
 TEST_F(LevelOutcomeTest, AReplayReplacesTheStarsEvenWhenEarlierOnesWereMore) {
   store().SetInt(CompositeKey::StoryLevelStars(0, 0), 3);
-  StorySpec spec;
-  spec.enemies = 1;
-  spec.records = {{.timeLimit = 100}, {}, {}};
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 1;
+  layout.records = {{.timeLimit = 100}, {}, {}};
+  Play(layout);
   Win(20, 10);  // (20 + 10) / 2 = 15: one star
   EXPECT_EQ(Int(CompositeKey::StoryLevelStars(0, 0)), 1);
   GameController& c = Controller();
@@ -263,10 +263,10 @@ TEST_F(LevelOutcomeTest, AReplayReplacesTheStarsEvenWhenEarlierOnesWereMore) {
 TEST_F(LevelOutcomeTest, HalfHealthWithHalfTheTimeLeftEarnsTwoStarsOfTheChildsLevel) {
   store().SetInt(CompositeKey::LastLevelIndex(0), 1);
   store().SetInt(StaticKey::LevelToPlay, 2);
-  StorySpec spec;
-  spec.enemies = 1;
-  spec.records = {{}, {.timeLimit = 120}, {}};
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 1;
+  layout.records = {{}, {.timeLimit = 120}, {}};
+  Play(layout);
   Win(50, 60);  // (50 + 50) / 2 = 50
   EXPECT_EQ(Int(CompositeKey::StoryLevelStars(0, 1)), 2);
   EXPECT_EQ(Int(CompositeKey::StoryLevelStars(0, 0)), -99);

@@ -13,7 +13,7 @@ namespace {
 
 using level_test::LevelRecord;
 using level_test::LevelTest;
-using level_test::StorySpec;
+using level_test::StoryLayout;
 
 using level_test::LevelSession;
 
@@ -28,9 +28,9 @@ class LevelSetupTest : public LevelTest {
 };
 
 TEST_F(LevelSetupTest, AnEmptyProfilePlaysChildOneArmingSlotTwoAndTheMissingSecondaryKeysSlotFour) {
-  StorySpec spec;
-  spec.records = {{.title = "First", .primaryAmo = 70, .secondaryAmo = 25}, {}, {}};
-  Play(spec);
+  StoryLayout layout;
+  layout.records = {{.title = "First", .primaryAmo = 70, .secondaryAmo = 25}, {}, {}};
+  Play(layout);
   GameController& c = Controller();
   EXPECT_EQ(c.LevelToPlay, 1);
   EXPECT_EQ(c.lastStoryIndex, 0);
@@ -71,9 +71,9 @@ TEST_F(LevelSetupTest, GrenadesComeFromTheStockOnlyWhenTheLevelSwitchesThemOn) {
     SCOPED_TRACE(c.grenadeAmo);
     LevelSession fresh;
     fresh.store().SetInt(StaticKey::Grenade, 5);
-    StorySpec spec;
-    spec.records = {{.grenadeAmo = c.grenadeAmo}, {}, {}};
-    fresh.Play(spec);
+    StoryLayout layout;
+    layout.records = {{.grenadeAmo = c.grenadeAmo}, {}, {}};
+    fresh.Play(layout);
     EXPECT_EQ(fresh.SlotAt(10).owned, c.owned);
     EXPECT_EQ(fresh.SlotAt(10).reserveAmmo, c.reserve);
   }
@@ -94,9 +94,9 @@ TEST_F(LevelSetupTest, ChosenLevelIsTheOnlyActiveChildAndTheRigStandsOnItsSpawnP
 }
 
 TEST_F(LevelSetupTest, EnemiesOfThePlayedLevelAreCountedAndListedInOrder) {
-  StorySpec spec;
-  spec.enemies = 4;
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 4;
+  Play(layout);
   GameController& c = Controller();
   EXPECT_EQ(c.TotalEnemy, 4);
   EXPECT_EQ(c.TotalEnemyCount, 4);
@@ -107,9 +107,9 @@ TEST_F(LevelSetupTest, EnemiesOfThePlayedLevelAreCountedAndListedInOrder) {
 }
 
 TEST_F(LevelSetupTest, ALevelWithoutEnemiesStartsBothCountersAtZero) {
-  StorySpec spec;
-  spec.enemies = 0;
-  Play(spec);
+  StoryLayout layout;
+  layout.enemies = 0;
+  Play(layout);
   EXPECT_EQ(Controller().TotalEnemy, 0);
   EXPECT_EQ(Controller().TotalEnemyCount, 0);
   EXPECT_TRUE(Controller().LevelEnemies().empty());
@@ -170,9 +170,9 @@ TEST_F(LevelSetupTest, AProfileFromALargerContentSetPlaysTheFirstLevelWithOneLog
     fresh.store().SetInt(StaticKey::LastStoryIndex, c.story);
     fresh.store().SetInt(CompositeKey::LastLevelIndex(c.story), c.level);
     fresh.store().SetInt(StaticKey::LevelToPlay, c.toPlay);
-    StorySpec spec;
-    spec.records = {{.title = "First", .primaryAmo = 11}, {}, {}};
-    fresh.Play(spec);
+    StoryLayout layout;
+    layout.records = {{.title = "First", .primaryAmo = 11}, {}, {}};
+    fresh.Play(layout);
     GameController& controller = fresh.Controller();
     EXPECT_EQ(controller.lastStoryIndex, 0);
     EXPECT_EQ(controller.lastLevelIndex, 0);

@@ -24,21 +24,21 @@ Json Named(const std::string& name, Json behaviours = Json::array(), Json childr
 
 Json TextObject(const std::string& name) { return Named(name, Json::array({{{"type", "Text"}}})); }
 
-Json Slot(int index, const StorySpec& spec) {
+Json Slot(int index, const StoryLayout& layout) {
   const bool grenades = index == 10;
   Json slot = {{"type", "WeaponSlot"},
-               {"magazineRounds", grenades ? 0 : spec.magazineRounds},
+               {"magazineRounds", grenades ? 0 : layout.magazineRounds},
                {"magazineSize", grenades ? 0 : 30},
                {"reserveLimit", grenades ? 10 : 300},
                {"firesFromReserve", grenades}};
   return Named("Weapon" + std::to_string(index), Json::array({slot, {{"type", "AudioSource"}}}));
 }
 
-Json Rig(const StorySpec& spec) {
+Json Rig(const StoryLayout& layout) {
   Json weapons = Json::array();
   Json order = Json::array();
   for (int i = 0; i < 11; ++i) {
-    weapons.push_back(Slot(i, spec));
+    weapons.push_back(Slot(i, layout));
     order.push_back("/Player/FPS Weapons/Weapon" + std::to_string(i));
   }
   // One source on an inactive part of the rig, one disabled by the template.
@@ -50,18 +50,18 @@ Json Rig(const StorySpec& spec) {
                          weapons),
                    camera,
                    Named("FPS Player", Json::array({{{"type", "RigVitals"},
-                                                     {"currentHealth", spec.currentHealth},
+                                                     {"currentHealth", layout.currentHealth},
                                                      {"painOverlay", "/HUD/Pain"},
                                                      {"crosshairWidget", "/HUD/Crosshair"},
                                                      {"hitMarkerWidget", "/HUD/HitMarker"}}})),
                }));
 }
 
-Json Levels(const StorySpec& spec) {
+Json Levels(const StoryLayout& layout) {
   Json children = Json::array();
-  for (int k = 0; k <= spec.levels; ++k) {
+  for (int k = 0; k <= layout.levels; ++k) {
     Json enemies = Json::array();
-    for (int m = 0; m < spec.enemies; ++m)
+    for (int m = 0; m < layout.enemies; ++m)
       enemies.push_back(enemy_test::Enemy("Enemy" + std::to_string(m), {static_cast<float>(m), 0, 20}));
     Json spawn = {{"name", "PlayerPosition"},
                   {"transform", {{"position", {10.0 * k, 1, 5}}, {"rotation", {0, 90, 0}}, {"scale", {1, 2, 1}}}}};
@@ -70,7 +70,7 @@ Json Levels(const StorySpec& spec) {
   return Named("AllLevels", {}, children);
 }
 
-Json Hud(const StorySpec& spec) {
+Json Hud(const StoryLayout& layout) {
   Json ui = Named("GameUi", {}, Json::array({TextObject("EnemyCount"), TextObject("Grenades"), TextObject("GunAmmo"),
                                               TextObject("Time"), TextObject("Mission"), TextObject("Mission1"),
                                               TextObject("Mission2")}));
@@ -88,7 +88,7 @@ Json Hud(const StorySpec& spec) {
                        false);
   Json children = Json::array({ui, Named("Pain", {}, {}, false), Named("Crosshair"), Named("HitMarker", {}, {}, false),
                                Named("Pause", {}, {}, false), complete, Named("Fail", {}, {}, false), loading});
-  if (spec.withHealthHud)
+  if (layout.withHealthHud)
     children.push_back(Named(
         "PlayerHealth", {},
         Json::array({Named("Health_inner", Json::array({{{"type", "Image"}, {"fillMethod", "Horizontal"}}})),
@@ -124,24 +124,24 @@ Json Controller() {
                                                 {"levelTimeText", "/HUD/GameUi/Time"}}}));
 }
 
-std::vector<LevelRecord> RecordsOf(const StorySpec& spec) {
-  if (!spec.records.empty()) return spec.records;
-  std::vector<LevelRecord> records(static_cast<std::size_t>(spec.levels));
+std::vector<LevelRecord> RecordsOf(const StoryLayout& layout) {
+  if (!layout.records.empty()) return layout.records;
+  std::vector<LevelRecord> records(static_cast<std::size_t>(layout.levels));
   for (std::size_t i = 0; i < records.size(); ++i) records[i].title = "Mission " + std::to_string(i + 1);
   return records;
 }
 
 }  // namespace
 
-std::string StoryScene(const StorySpec& spec) {
-  Json objects = Json::array({Controller(), Levels(spec), Rig(spec), Hud(spec)});
-  for (const Json& o : spec.extra) objects.push_back(o);
+std::string StoryScene(const StoryLayout& layout) {
+  Json objects = Json::array({Controller(), Levels(layout), Rig(layout), Hud(layout)});
+  for (const Json& o : layout.extra) objects.push_back(o);
   return Json{{"objects", objects}}.dump();
 }
 
-std::string BootScene(const StorySpec& spec) {
+std::string BootScene(const StoryLayout& layout) {
   Json levels = Json::array();
-  for (const LevelRecord& r : RecordsOf(spec))
+  for (const LevelRecord& r : RecordsOf(layout))
     levels.push_back({{"levelTitle", r.title},
                       {"PrimaryWeaponAmo", r.primaryAmo},
                       {"SecondaryWeaponAmo", r.secondaryAmo},
@@ -150,7 +150,7 @@ std::string BootScene(const StorySpec& spec) {
                       {"levelCashReward", r.cash},
                       {"levelMedalReward", r.medals}});
   Json stories = Json::array();
-  for (int s = 0; s < spec.catalogueStories; ++s)
+  for (int s = 0; s < layout.catalogueStories; ++s)
     stories.push_back({{"storyName", "Story " + std::to_string(s)}, {"storySceneName", "Story"}, {"allLevelInformation", levels}});
   Json objects = Json::array({
       Named("Data", Json::array({{{"type", "GameData"}, {"allStoryInformation", stories}}})),
@@ -166,12 +166,12 @@ std::string BootScene(const StorySpec& spec) {
   return Json{{"objects", objects}}.dump();
 }
 
-void LevelSession::Play(const StorySpec& spec) {
+void LevelSession::Play(const StoryLayout& layout) {
   fronts_test::WriteConstantClip(platform_.content(), "click", 0.1f, 0.05);
   fronts_test::WriteConstantClip(platform_.content(), "menu", 0.1f, 0.5);
   fronts_test::WriteConstantClip(platform_.content(), "story", 0.1f, 0.5);
-  platform_.AddScene("Boot", BootScene(spec));
-  platform_.AddScene("Story", StoryScene(spec));
+  platform_.AddScene("Boot", BootScene(layout));
+  platform_.AddScene("Story", StoryScene(layout));
   platform_.AddScene("Menu", R"({"objects":[{"name":"MenuRoot"}]})");
   store().SetInt(ads::kUserConsentKey, ads::kConsentPersonalised);
   platform_.Launch("Boot");

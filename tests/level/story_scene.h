@@ -28,7 +28,7 @@ struct LevelRecord {
   int medals = 2;
 };
 
-struct StorySpec {
+struct StoryLayout {
   int levels = 3;                    // "AllLevels" gets levels + 1 children
   int enemies = 3;                   // below each level's "LevelEnemy"
   std::vector<LevelRecord> records;  // the catalogue's levels of story 0; `levels` defaults when empty
@@ -40,15 +40,15 @@ struct StorySpec {
 };
 
 // The story scene "Story" and the boot scene "Boot" as scene text.
-std::string StoryScene(const StorySpec& spec);
-std::string BootScene(const StorySpec& spec);
+std::string StoryScene(const StoryLayout& layout);
+std::string BootScene(const StoryLayout& layout);
 
 // One launch of the game that plays the story scene. Also usable on its own, for tables of
 // cases that each need a fresh launch.
 class LevelSession {
  public:
   // A launch with the consent answered, then the story scene loaded and its first frame run.
-  void Play(const StorySpec& spec = {});
+  void Play(const StoryLayout& layout = {});
   // The scene loaded again, as a restart or the next level does, and its first frame run.
   void Reload();
   void Step(int frames = 1, double dt = kFrame) {

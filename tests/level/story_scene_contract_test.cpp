@@ -19,7 +19,7 @@ namespace {
 using engine::Json;
 using level_test::LevelSession;
 using level_test::LevelTest;
-using level_test::StorySpec;
+using level_test::StoryLayout;
 using testing::AllOf;
 using testing::Field;
 using testing::IsEmpty;
@@ -37,8 +37,8 @@ engine::ContentErrors Check(const std::string& text, std::size_t levels, const s
 }
 
 // The scene text with the object at `path` ("AllLevels/Level2") taken out.
-std::string Without(const StorySpec& spec, const std::vector<std::string>& path) {
-  Json scene = Json::parse(level_test::StoryScene(spec));
+std::string Without(const StoryLayout& layout, const std::vector<std::string>& path) {
+  Json scene = Json::parse(level_test::StoryScene(layout));
   Json* list = &scene["objects"];
   for (std::size_t i = 0; i < path.size(); ++i) {
     auto it = std::find_if(list->begin(), list->end(), [&](const Json& o) { return o.value("name", std::string()) == path[i]; });
@@ -59,18 +59,18 @@ TEST(StorySceneContract, TheTestScenesKeepIt) {
 }
 
 TEST(StorySceneContract, EachMissingPieceIsNamedByObjectPathAndField) {
-  const StorySpec spec;
-  EXPECT_THAT(Check(Without(spec, {"GameController"}), 3), UnorderedElementsAre(ErrorAt("/GameController", "")));
-  EXPECT_THAT(Check(Without(spec, {"AllLevels", "Level3"}), 3), UnorderedElementsAre(ErrorAt("/AllLevels", "children")));
-  EXPECT_THAT(Check(Without(spec, {"AllLevels", "Level2", "LevelEnemy"}), 3),
+  const StoryLayout layout;
+  EXPECT_THAT(Check(Without(layout, {"GameController"}), 3), UnorderedElementsAre(ErrorAt("/GameController", "")));
+  EXPECT_THAT(Check(Without(layout, {"AllLevels", "Level3"}), 3), UnorderedElementsAre(ErrorAt("/AllLevels", "children")));
+  EXPECT_THAT(Check(Without(layout, {"AllLevels", "Level2", "LevelEnemy"}), 3),
               UnorderedElementsAre(ErrorAt("/AllLevels/Level2/LevelEnemy", "")));
-  EXPECT_THAT(Check(Without(spec, {"AllLevels", "Level1", "PlayerPosition"}), 3),
+  EXPECT_THAT(Check(Without(layout, {"AllLevels", "Level1", "PlayerPosition"}), 3),
               UnorderedElementsAre(ErrorAt("/AllLevels/Level1/PlayerPosition", "")));
-  EXPECT_THAT(Check(Without(spec, {"Player", "FPS Camera"}), 3),
+  EXPECT_THAT(Check(Without(layout, {"Player", "FPS Camera"}), 3),
               UnorderedElementsAre(ErrorAt("/Player/FPS Camera", "")));
-  EXPECT_THAT(Check(Without(spec, {"HUD", "PlayerHealth", "Arrow"}), 3),
+  EXPECT_THAT(Check(Without(layout, {"HUD", "PlayerHealth", "Arrow"}), 3),
               UnorderedElementsAre(ErrorAt("/HUD/PlayerHealth/Arrow", "")));
-  EXPECT_THAT(Check(Without(spec, {"HUD", "PlayerHealth"}), 3), UnorderedElementsAre(ErrorAt("/PlayerHealth", "")));
+  EXPECT_THAT(Check(Without(layout, {"HUD", "PlayerHealth"}), 3), UnorderedElementsAre(ErrorAt("/PlayerHealth", "")));
 }
 
 TEST(StorySceneContract, SlotIndicesOutsideSlotOrderAreNamedWithTheirField) {
@@ -107,12 +107,12 @@ TEST_F(BrokenSceneTest, ASlotOutsideSlotOrderIsSkippedWithOneLogLine) {
 }
 
 TEST_F(BrokenSceneTest, AMissingHealthHudAndFewerLevelChildrenNeverCrash) {
-  StorySpec spec;
-  spec.withHealthHud = false;
-  spec.levels = 1;
-  spec.records = {{}, {}, {}};  // the catalogue has more levels than the scene
+  StoryLayout layout;
+  layout.withHealthHud = false;
+  layout.levels = 1;
+  layout.records = {{}, {}, {}};  // the catalogue has more levels than the scene
   store().SetInt(StaticKey::LevelToPlay, 1);
-  Play(spec);
+  Play(layout);
   EXPECT_EQ(LogCount("no active object \"PlayerHealth\""), 1);
   Step(10);
   Controller().HealthButtonClicked();
