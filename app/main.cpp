@@ -10,7 +10,7 @@
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
 #include "platform/prefs/prefs_tool.h"
-#include "play/bot_run.h"
+#include "level/bot_run.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter.\n"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
-  if (bot_levels > 0) return play::RunBot(platform::ContentFolder(launch.content), bot_levels, launch.seed, std::cout, std::cerr);
+  if (bot_levels > 0) return level::RunBot(platform::ContentFolder(launch.content), bot_levels, launch.seed, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   return flow::RunWithoutWindow(std::cerr);
 }

@@ -11,8 +11,8 @@
 #include "platform/shooter/rig_vitals.h"
 #include "platform/world/map_writer.h"
 #include "platform/world/raycast_renderer.h"
-#include "play/level_scene.h"
-#include "play/level_world.h"
+#include "level/level_scene.h"
+#include "level/level_world.h"
 
 namespace {
 
@@ -108,11 +108,11 @@ void BM_WorldGameFrame_30Enemies(benchmark::State& state) {
   config.content = folder;
   config.seed = 3;
   engine::Engine e(config);
-  e.AddSceneText("Yard", play::PracticeSceneText(map, "maps/yard.tmj"));
+  e.AddSceneText("Yard", level::PracticeSceneText(map, "maps/yard.tmj"));
   e.LoadScene("Yard");
   e.Step(1.0 / 60);
   e.Step(1.0 / 60);
-  auto* world = e.FindBehaviour<play::LevelWorld>();
+  auto* world = e.FindBehaviour<level::LevelWorld>();
   if (!world || !world->Ready()) {
     state.SkipWithError("the yard did not load");
     return;

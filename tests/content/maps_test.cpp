@@ -7,8 +7,8 @@
 #include "platform/engine/engine.h"
 #include "platform/world/flow_field.h"
 #include "platform/world/map_loader.h"
-#include "play/level_check.h"
-#include "play/level_scene.h"
+#include "level/level_check.h"
+#include "level/level_scene.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ TEST(ShippedMaps, EveryLevelHasAPlayableMap) {
         EXPECT_NE(field.StepsFrom(e.position), world::FlowField::kUnreachable) << name;
       // Built into a scene, the level agrees with its map.
       engine::Engine engine;
-      engine.AddSceneText("L", play::PracticeSceneText(map, "maps/" + name));
+      engine.AddSceneText("L", level::PracticeSceneText(map, "maps/" + name));
       engine.LoadScene("L");
       engine.Step(0);
-      EXPECT_EQ(play::CheckLevelAgainstMap(*engine.Find("AllLevels")->Child(1), map), std::vector<std::string>{}) << name;
+      EXPECT_EQ(level::CheckLevelAgainstMap(*engine.Find("AllLevels")->Child(1), map), std::vector<std::string>{}) << name;
       ++maps;
     }
   EXPECT_EQ(maps, 35);
@@ -53,10 +53,10 @@ TEST(ShippedMaps, AStrayingLevelIsReported) {
   moved.spawn.y += 1;
   moved.enemies.pop_back();
   engine::Engine engine;
-  engine.AddSceneText("L", play::PracticeSceneText(moved, "maps/" + MapName(0, 1)));
+  engine.AddSceneText("L", level::PracticeSceneText(moved, "maps/" + MapName(0, 1)));
   engine.LoadScene("L");
   engine.Step(0);
-  const auto problems = play::CheckLevels(*engine.Find("AllLevels"), kMaps.parent_path());
+  const auto problems = level::CheckLevels(*engine.Find("AllLevels"), kMaps.parent_path());
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("level 'Level1': PlayerPosition stands at"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("enemies under LevelEnemy, " + std::to_string(load.map->enemies.size()) + " on the map"), std::string::npos) << problems[1];

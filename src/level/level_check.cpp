@@ -1,4 +1,4 @@
-#include "play/level_check.h"
+#include "level/level_check.h"
 
 #include <cmath>
 #include <sstream>
@@ -7,9 +7,9 @@
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/game_object.h"
 #include "platform/world/map_loader.h"
-#include "play/level_map.h"
+#include "level/level_map.h"
 
-namespace play {
+namespace level {
 namespace {
 
 bool Near(const engine::Vec3& at, const world::Vec2& expected) {
@@ -79,4 +79,4 @@ std::vector<std::string> CheckLevels(const engine::GameObject& allLevels, const 
   return problems;
 }
 
-}  // namespace play
+}  // namespace level

@@ -1,4 +1,4 @@
-#include "play/bot_pilot.h"
+#include "level/bot_pilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "platform/shooter/player_rig.h"
 #include "platform/shooter/weapon_rack.h"
 #include "platform/world/flow_field.h"
-#include "play/level_world.h"
+#include "level/level_world.h"
 
-namespace play {
+namespace level {
 namespace {
 
 float Wrap(float degrees) {
@@ -127,4 +127,4 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
   return c;
 }
 
-}  // namespace play
+}  // namespace level

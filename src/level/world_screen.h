@@ -19,7 +19,7 @@ namespace engine {
 class Engine;
 }
 
-namespace play {
+namespace level {
 
 class WorldScreen {
  public:
@@ -37,4 +37,4 @@ class WorldScreen {
   world::FrameBuffer frame_;
 };
 
-}  // namespace play
+}  // namespace level

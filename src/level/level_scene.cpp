@@ -1,8 +1,8 @@
-#include "play/level_scene.h"
+#include "level/level_scene.h"
 
-#include "play/level_world.h"
+#include "level/level_world.h"
 
-namespace play {
+namespace level {
 namespace {
 
 using engine::Json;
@@ -115,4 +115,4 @@ std::string PracticeSceneText(const world::TileMap& map, const std::string& mapP
   return Json{{"objects", objects}}.dump();
 }
 
-}  // namespace play
+}  // namespace level

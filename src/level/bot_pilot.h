@@ -9,7 +9,7 @@
 #include "platform/world/player_controls.h"
 #include "platform/world/vec2.h"
 
-namespace play {
+namespace level {
 
 class LevelWorld;
 
@@ -29,4 +29,4 @@ class BotPilot {
   std::mt19937 random_;
 };
 
-}  // namespace play
+}  // namespace level

@@ -1,7 +1,7 @@
-#include "play/level_map.h"
+#include "level/level_map.h"
 
-namespace play {
+namespace level {
 namespace {
 const auto kLevelMap = engine::Register<LevelMap>("LevelMap").Field("map", &LevelMap::map);
 }  // namespace
-}  // namespace play
+}  // namespace level

@@ -4,11 +4,11 @@
 
 #include "platform/engine/behaviour.h"
 
-namespace play {
+namespace level {
 
 class LevelMap : public engine::Behaviour {
  public:
   std::string map;  // under the content folder, e.g. "maps/story0_level01.tmj"
 };
 
-}  // namespace play
+}  // namespace level

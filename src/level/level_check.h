@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace play {
+namespace level {
 
 // How far a scene object may stand from its map object, in world units.
 inline constexpr float kPlacementTolerance = 0.01f;
@@ -23,4 +23,4 @@ std::vector<std::string> CheckLevelAgainstMap(const engine::GameObject& level, c
 // read from `content`.
 std::vector<std::string> CheckLevels(const engine::GameObject& allLevels, const std::filesystem::path& content);
 
-}  // namespace play
+}  // namespace level

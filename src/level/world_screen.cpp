@@ -1,9 +1,9 @@
-#include "play/world_screen.h"
+#include "level/world_screen.h"
 
 #include "platform/engine/engine.h"
-#include "play/level_world.h"
+#include "level/level_world.h"
 
-namespace play {
+namespace level {
 
 bool WorldScreen::BeforeFrame(engine::Engine& engine, const world::DeviceInput& input) {
   LevelWorld* world = LevelWorld::EnsureFor(engine);
@@ -20,4 +20,4 @@ const world::FrameBuffer* WorldScreen::Draw(engine::Engine& engine, int width, i
   return &frame_;
 }
 
-}  // namespace play
+}  // namespace level

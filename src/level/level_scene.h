@@ -8,7 +8,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/world/tile_map.h"
 
-namespace play {
+namespace level {
 
 // The fighting values of an enemy kind in built scenes.
 struct EnemyKindStats {
@@ -35,4 +35,4 @@ engine::Json PlayerRigObject(const world::Vec2& spawn, float facing, int grenade
 std::string PracticeSceneText(const world::TileMap& map, const std::string& mapPath,
                               const engine::Json& extra = engine::Json::array());
 
-}  // namespace play
+}  // namespace level

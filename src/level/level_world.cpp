@@ -1,4 +1,4 @@
-#include "play/level_world.h"
+#include "level/level_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +19,10 @@
 #include "platform/world/aim.h"
 #include "platform/world/collision.h"
 #include "platform/world/map_loader.h"
-#include "play/level_map.h"
+#include "level/level_map.h"
 #include "profile/static_key.h"
 
-namespace play {
+namespace level {
 namespace {
 
 const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld")
@@ -471,4 +471,4 @@ world::View LevelWorld::View() const {
   return view;
 }
 
-}  // namespace play
+}  // namespace level

@@ -25,7 +25,7 @@ class EnemyVitals;
 class EnemyWeapon;
 }  // namespace enemyai
 
-namespace play {
+namespace level {
 
 // One enemy below "LevelEnemy", as the world plays it.
 struct EnemyBody {
@@ -141,4 +141,4 @@ class LevelWorld : public engine::Behaviour {
   float noise_range_ = 0;
 };
 
-}  // namespace play
+}  // namespace level

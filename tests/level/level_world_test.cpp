@@ -1,4 +1,4 @@
-#include "play/level_world.h"
+#include "level/level_world.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/shooter/weapon_rack.h"
 #include "platform/world/map_loader.h"
 #include "platform/world/map_text.h"
-#include "play/level_scene.h"
+#include "level/level_scene.h"
 #include "platform/shooter/kit_test_support.h"
 
 namespace {
@@ -75,7 +75,7 @@ class LevelWorldTest : public ::testing::Test {
                                      {"behaviours", json::array({{{"type", "Button"},
                                                                   {"onClick", json::array({{{"target", "/GameController"},
                                                                                             {"method", "WorldTestPause.PauseGame"}}})}}})}}})}}});
-    e.AddSceneText("Level", play::PracticeSceneText(*load.map, "maps/test.tmj", extra));
+    e.AddSceneText("Level", level::PracticeSceneText(*load.map, "maps/test.tmj", extra));
     e.LoadScene("Level");
     e.Step(kFrame);
     e.Step(kFrame);
@@ -88,7 +88,7 @@ class LevelWorldTest : public ::testing::Test {
       e.Step(kFrame);
     }
   }
-  play::LevelWorld* World() { return e.FindBehaviour<play::LevelWorld>(); }
+  level::LevelWorld* World() { return e.FindBehaviour<level::LevelWorld>(); }
   shooter::PlayerRig Rig() { return *shooter::PlayerRig::Find(e); }
   kit_test::RecordingController& Controller() { return *e.Find("GameController")->Get<kit_test::RecordingController>(); }
   engine::GameObject& Enemy(int i) { return *e.Find("AllLevels")->Child(1)->FindChild("LevelEnemy")->Child(i); }
@@ -281,7 +281,7 @@ TEST_F(LevelWorldTest, WeaponKeysChooseOwnedWeaponsAndLowGraphicsHalveTheView) {
 TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
   json map = world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)}));
   std::ofstream(folder_ / "maps" / "test.tmj") << "{ not json";
-  e.AddSceneText("Level", play::PracticeSceneText(*world::ReadMap(map.dump(), "x").map, "maps/test.tmj"));
+  e.AddSceneText("Level", level::PracticeSceneText(*world::ReadMap(map.dump(), "x").map, "maps/test.tmj"));
   e.LoadScene("Level");
   e.Step(kFrame);
   e.Step(kFrame);
@@ -296,13 +296,13 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
 
 }  // namespace
 
-#include "play/world_screen.h"
+#include "level/world_screen.h"
 
 namespace {
 
 TEST_F(LevelWorldTest, TheWindowsTwoCallsDriveAndDrawTheLevel) {
   Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
-  play::WorldScreen screen;
+  level::WorldScreen screen;
   world::DeviceInput input;
   input.w = true;
   input.mouseDx = 50;
@@ -326,10 +326,10 @@ TEST(WorldScreen, OutsideALevelItStandsAside) {
   e.AddSceneText("Menu", R"({"objects": [{"name": "Canvas"}]})");
   e.LoadScene("Menu");
   e.Step(kFrame);
-  play::WorldScreen screen;
+  level::WorldScreen screen;
   EXPECT_FALSE(screen.BeforeFrame(e, {}));
   EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
-  EXPECT_EQ(e.FindBehaviour<play::LevelWorld>(), nullptr);
+  EXPECT_EQ(e.FindBehaviour<level::LevelWorld>(), nullptr);
 }
 
 }  // namespace

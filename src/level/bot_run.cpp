@@ -1,4 +1,4 @@
-#include "play/bot_run.h"
+#include "level/bot_run.h"
 
 #include <cstdio>
 #include <ostream>
@@ -9,12 +9,12 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/level_hooks.h"
 #include "platform/world/map_loader.h"
-#include "play/bot_pilot.h"
-#include "play/level_scene.h"
-#include "play/level_world.h"
+#include "level/bot_pilot.h"
+#include "level/level_scene.h"
+#include "level/level_world.h"
 #include "profile/static_key.h"
 
-namespace play {
+namespace level {
 namespace {
 
 // Stands in for the level controller on "GameController": counts the deaths the kits report
@@ -137,4 +137,4 @@ int RunBot(const std::filesystem::path& content, int levels, std::uint32_t seed,
   return all_played ? 0 : 1;
 }
 
-}  // namespace play
+}  // namespace level

@@ -12,7 +12,7 @@
 #include <iosfwd>
 #include <optional>
 
-namespace play {
+namespace level {
 
 struct BotLevelResult {
   int story = 0, level = 0;  // level is 1-based, as under "AllLevels"
@@ -33,4 +33,4 @@ std::optional<BotLevelResult> PlayBotLevel(const std::filesystem::path& content,
 // The whole run; status 0 when every level could be played (won or lost), 1 otherwise.
 int RunBot(const std::filesystem::path& content, int levels, std::uint32_t seed, std::ostream& out, std::ostream& err);
 
-}  // namespace play
+}  // namespace level
