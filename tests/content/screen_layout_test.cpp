@@ -1,5 +1,5 @@
-// Every screen of the shipped content on the 1280x720 canvas: what shows is inside it, text is
-// big enough to read, buttons are big enough to tap and no two shown buttons cover each other.
+// Every screen of the shipped content on the 1280x720 canvas: every object has its own rectangle,
+// what shows is inside the canvas, text is big enough to read, buttons are big enough to tap and no two shown buttons cover each other.
 // The menu is checked running, screen by screen, so that its filled lists and the buttons that
 // share a spot (buy or equip, on or off) are seen as the player sees them; the other scenes are
 // checked as authored, every object counted as shown.
@@ -86,6 +86,7 @@ class ScreenReview {
     if (!shown_(object)) return;
     const Box box = Place(parent, object);
     const std::string path = engine::ObjectPathOf(&object);
+    if (!object.Get<engine::UiRect>()) problems_.push_back(path + " has no UiRect of its own");
     const bool draws = object.Get<engine::Image>() || object.Get<engine::Text>() || object.Get<engine::Button>() ||
                        object.Get<engine::Slider>();
     if (draws && (box.left < -kSlack || box.bottom < -kSlack || box.right > kCanvasW + kSlack ||
