@@ -5,6 +5,7 @@
 
 #include "catalog/game_data.h"
 #include "flow/content_rules.h"
+#include "frontend/list_layout.h"
 #include "level/story_scene_contract.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
@@ -177,6 +178,28 @@ void CheckLoadingScene(const ContentSet& content, ContentReport& report) {
 
 // ---------------------------------------------------------------- menu scene
 
+// A list container places its copies with a ListLayout; without one, or with one that does not
+// step from entry to entry, every copy sits on the template's rectangle.
+void CheckListLayout(const LoadedScene& scene, const engine::GameObject& box, ContentReport& report) {
+  const std::string where = engine::ObjectPathOf(&box);
+  const auto* layout = box.Get<frontend::ListLayout>();
+  if (!layout) {
+    report.Add(scene.file, where, "",
+               "expected a ListLayout: the list's copies would all sit on the template's rectangle");
+    return;
+  }
+  if (layout->columns < 1)
+    report.Add(scene.file, where, "ListLayout.columns",
+               "expected 1 or more entries a row, found " + std::to_string(layout->columns));
+  if (!(layout->spacing.y > 0))
+    report.Add(scene.file, where, "ListLayout.spacing",
+               "expected a positive step down to the next row: the rows would cover each other");
+  if (layout->columns > 1 && !(layout->spacing.x > 0))
+    report.Add(scene.file, where, "ListLayout.spacing",
+               "expected a positive step across a row of " + std::to_string(layout->columns) +
+                   ": the entries of a row would cover each other");
+}
+
 void CheckTemplates(const LoadedScene& scene, const Found& ui, ContentReport& report) {
   const auto at = [&](const char* field) -> engine::GameObject* {
     return Target(ui, FieldValue(*ui.behaviour, field).value_or(json()));
@@ -235,11 +258,15 @@ void CheckTemplates(const LoadedScene& scene, const Found& ui, ContentReport& re
                    "expected false: the list shows only the mark of the item's currency");
   }
   if (auto* t = at("gunTypeInfo")) RequireChildren(scene, *t, "the equipped label (gunTypeInfo)", {{"Text", "Text"}}, report);
-  for (const char* field : {"storyContent", "levelContent", "questContent", "storeContent", "inventoryContent"})
-    if (engine::GameObject* box = at(field); box && box->ChildCount() != 0)
+  for (const char* field : {"storyContent", "levelContent", "questContent", "storeContent", "inventoryContent"}) {
+    engine::GameObject* box = at(field);
+    if (!box) continue;
+    if (box->ChildCount() != 0)
       ReportAt(report, ui, std::string("UpdateUI.") + field,
                "expected an empty container: child i is the copy made for entry i, found " +
                    std::to_string(box->ChildCount()) + " children in " + engine::ObjectPathOf(box));
+    CheckListLayout(scene, *box, report);
+  }
 }
 
 void CheckMenuScene(const ContentSet& content, ContentReport& report) {

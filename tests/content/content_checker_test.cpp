@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -255,6 +256,28 @@ const BreakCase kBreakCases[] = {
      "Menu.json", "/UpdateUI", "UpdateUI.menuCashText", "dangling reference"},
     {"MenuRenamed", [](BrokenContent& c) { c.Object("Menu", "/Menu")["name"] = "Navigator"; },
      "Menu.json", "/Canvas/MenuScreen/PlayButton", "Button.onClick[0]", "dangling reference: no object at \"/Menu\""},
+    {"ListWithoutLayout",
+     [](BrokenContent& c) {
+       json& quests = c.Object("Menu", "/Canvas/MedalScreen/QuestContent")["behaviours"];
+       for (std::size_t i = 0; i < quests.size(); ++i)
+         if (quests[i]["type"] == "ListLayout") quests.erase(i);
+     },
+     "Menu.json", "/Canvas/MedalScreen/QuestContent", "", "expected a ListLayout"},
+    {"ListLayoutWithoutColumns",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/StoryAndLevelScreen/LevelContent", "ListLayout")["columns"] = 0;
+     },
+     "Menu.json", "/Canvas/StoryAndLevelScreen/LevelContent", "ListLayout.columns", "expected 1 or more entries a row"},
+    {"ListRowsOnTopOfEachOther",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/InventoryScreen/InventoryContent", "ListLayout")["spacing"] = {380, 0};
+     },
+     "Menu.json", "/Canvas/InventoryScreen/InventoryContent", "ListLayout.spacing", "the rows would cover each other"},
+    {"ListRowEntriesOnTopOfEachOther",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/InventoryScreen/StoreContent", "ListLayout")["spacing"] = {0, 74};
+     },
+     "Menu.json", "/Canvas/InventoryScreen/StoreContent", "ListLayout.spacing", "the entries of a row would cover"},
     {"PrivacyLinkNotHttps",
      [](BrokenContent& c) { c.Behaviour("Menu", "/Menu", "Menu")["privacyPolicyUrl"] = "file:///etc/passwd"; },
      "Menu.json", "/Menu", "Menu.privacyPolicyUrl", "expected an https:// address"},
@@ -305,6 +328,15 @@ const BreakCase kBreakCases[] = {
        automation_test::WriteFile(c.root() / "sprites" / "splash.png", "GIF89a, not a PNG");
      },
      "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is not a PNG file"},
+    {"SpriteCutOff",
+     [](BrokenContent& c) {
+       std::ifstream in(kShipped / "sprites" / "splash.png", std::ios::binary);
+       std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+       bytes.resize(bytes.size() / 2);
+       fs::remove(c.root() / "sprites" / "splash.png");
+       automation_test::WriteFile(c.root() / "sprites" / "splash.png", bytes);
+     },
+     "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is a damaged PNG file: does not end with IEND"},
     {"SpriteNameReachesOut",
      [](BrokenContent& c) { c.Behaviour("Loading", "/Canvas/Background", "Image")["sprite"] = "../game"; },
      "Loading.json", "/Canvas/Background", "Image.sprite", "plain file stems"},
