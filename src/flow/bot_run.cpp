@@ -131,27 +131,25 @@ int BotGame::NextLevelOf(int story) const {
   return std::clamp(completed, 0, levels - 1);
 }
 
-std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t seed, std::string* error) {
+bool BotGame::EnterLevel(int story, int level, std::string* error) {
   engine::Engine& engine = app_->engine();
   prefs::PrefStore& prefs = app_->prefs();
-  const Level::LevelInformation* record = GameData::instance ? GameData::instance->getLevelInformation(story, level) : nullptr;
-  if (!record) {
+  if (!GameData::instance || !GameData::instance->getLevelInformation(story, level)) {
     *error = Format("story %d has no level %d", story, level + 1);
-    return std::nullopt;
+    return false;
   }
   const std::string scene = GameData::instance->allStoryInformation[static_cast<std::size_t>(story)].storySceneName;
-
   // The story screen's story and level buttons store the choice; then the screen, then Play.
   prefs.SetInt(StaticKey::LastStoryIndex, story);
   prefs.SetInt(CompositeKey::LastLevelIndex(story), level);
   if (!level::PressBoundButton(engine, "Menu.GoToStoryAndLevelScreen")) {
     *error = "the menu's story button is not on screen";
-    return std::nullopt;
+    return false;
   }
   Frame();
   if (!level::PressBoundButton(engine, "Menu.GamePlayButtonClicked")) {
     *error = Format("the Play button is not on screen for story %d level %d (locked?)", story, level + 1);
-    return std::nullopt;
+    return false;
   }
   const bool loaded = StepUntil(
       [&] {
@@ -160,11 +158,14 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
                engine.FindBehaviour<GameController>();
       },
       kSceneWaitSeconds);
-  if (!loaded) {
-    *error = "the level did not start in \"" + scene + "\" (scene \"" + engine.ActiveSceneName() + "\")";
-    return std::nullopt;
-  }
+  if (!loaded) *error = "the level did not start in \"" + scene + "\" (scene \"" + engine.ActiveSceneName() + "\")";
+  return loaded;
+}
 
+std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t seed, std::string* error) {
+  if (!EnterLevel(story, level, error)) return std::nullopt;
+  engine::Engine& engine = app_->engine();
+  prefs::PrefStore& prefs = app_->prefs();
   level::BotPilot pilot(seed);
   GameController* controller = engine.FindBehaviour<GameController>();
   level::LevelWorld* world = engine.FindBehaviour<level::LevelWorld>();

@@ -45,9 +45,14 @@ class BotGame {
   int StoryCount() const;
   // The level a player takes next in `story`: the furthest one unlocked.
   int NextLevelOf(int story) const;
-  // Plays level `level` of `story` from the menu and comes back to the menu. Nothing, with
-  // `*error` set, when the flow sticks (a button not on screen, a scene that never comes).
+  // From the menu into level `level` of `story`, as the story screen and its Play button do;
+  // true once the level runs. False, with `*error` set, when the flow sticks (a button not on
+  // screen, a scene that never comes).
+  bool EnterLevel(int story, int level, std::string* error);
+  // EnterLevel, the level played to its end screen, and back to the menu.
   std::optional<BotLevelResult> Play(int story, int level, std::uint32_t seed, std::string* error);
+  // One frame, closing an interstitial once its close button shows, as a player does.
+  void Frame();
 
   Application& app() { return *app_; }
 
@@ -57,8 +62,6 @@ class BotGame {
     ~TemporaryProfile();
   };
   BotGame() = default;
-  // One frame, closing an interstitial once its close button shows, as a player does.
-  void Frame();
   bool StepUntil(const std::function<bool()>& done, double most_seconds);
   bool AtMenu();
 
