@@ -1,6 +1,7 @@
-// The two settings that act inside the 3D level, chosen on the menu's settings screen and
-// played in the shipped story scenes: auto-fire shoots by itself while an enemy is under the
-// crosshair, and low graphics draw the view at half resolution.
+// The 3D level in the shipped story scenes, entered from the menu as a player does: Escape
+// pauses through the HUD's pause button and frees the mouse, and the two settings chosen on the
+// menu's settings screen act in it (auto-fire shoots by itself while an enemy is under the
+// crosshair, low graphics draw the view at half resolution).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "../platform/automation/temp_content.h"
 #include "flow/bot_run.h"
 #include "level/bound_button.h"
+#include "level/game_controller.h"
 #include "level/level_world.h"
 #include "level/world_screen.h"
 
@@ -16,10 +18,10 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
 
-class LevelSettings : public ::testing::Test {
+class StoryLevelPlay : public ::testing::Test {
  protected:
-  // A fresh launch with the settings screen's button `setting` pressed, then the first level
-  // of the first story entered from the menu.
+  // A fresh launch with the settings screen's button `setting` pressed (none when empty), then
+  // the first level of the first story entered from the menu.
   void PlayWith(const std::string& setting) {
     game_.reset();  // the last launch closes its profile before the folder goes
     profile_ = std::make_unique<automation_test::TempFolder>();
@@ -31,11 +33,13 @@ class LevelSettings : public ::testing::Test {
     game_ = flow::BotGame::Start(std::move(options), &error);
     ASSERT_TRUE(game_) << error;
     engine::Engine& e = game_->app().engine();
-    ASSERT_TRUE(level::PressBoundButton(e, "Menu.GoToSettingScreen"));
-    game_->Frame();
-    ASSERT_TRUE(level::PressBoundButton(e, setting)) << setting;
-    ASSERT_TRUE(level::PressBoundButton(e, "Menu.BackToMenuScreen"));
-    game_->Frame();
+    if (!setting.empty()) {
+      ASSERT_TRUE(level::PressBoundButton(e, "Menu.GoToSettingScreen"));
+      game_->Frame();
+      ASSERT_TRUE(level::PressBoundButton(e, setting)) << setting;
+      ASSERT_TRUE(level::PressBoundButton(e, "Menu.BackToMenuScreen"));
+      game_->Frame();
+    }
     ASSERT_TRUE(game_->EnterLevel(0, 0, &error)) << error;
   }
   level::LevelWorld& World() { return *game_->app().engine().FindBehaviour<level::LevelWorld>(); }
@@ -52,7 +56,27 @@ class LevelSettings : public ::testing::Test {
   std::unique_ptr<flow::BotGame> game_;  // declared after its profile folder: it goes first
 };
 
-TEST_F(LevelSettings, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
+TEST_F(StoryLevelPlay, EscapePausesThroughTheHudAndResumingTakesTheMouseBack) {
+  PlayWith("");
+  if (HasFatalFailure()) return;
+  engine::Engine& e = game_->app().engine();
+  GameController& controller = *e.FindBehaviour<GameController>();
+  EXPECT_TRUE(World().WantsMouseCaptured());
+  world::PlayerControls escape;
+  escape.pause = true;
+  World().SetControls(escape);
+  game_->Frame();
+  ASSERT_NE(controller.gamePauseScreen.get(), nullptr);
+  EXPECT_TRUE(controller.gamePauseScreen.get()->activeInHierarchy());
+  EXPECT_EQ(e.timeScale(), 0);
+  EXPECT_FALSE(World().WantsMouseCaptured());
+  ASSERT_TRUE(level::PressBoundButton(e, "GameController.ResumeGame"));
+  game_->Frame();
+  EXPECT_FALSE(controller.gamePauseScreen.get()->activeInHierarchy());
+  EXPECT_TRUE(World().WantsMouseCaptured());
+}
+
+TEST_F(StoryLevelPlay, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
   struct Case {
     const char* button;
     bool fires;
@@ -72,7 +96,7 @@ TEST_F(LevelSettings, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
   }
 }
 
-TEST_F(LevelSettings, LowGraphicsDrawTheViewAtHalfResolution) {
+TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
   struct Case {
     const char* button;
     bool half;
