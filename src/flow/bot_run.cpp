@@ -125,7 +125,8 @@ int BotGame::StoryCount() const {
 
 int BotGame::NextLevelOf(int story) const {
   if (!GameData::instance || story < 0 || story >= StoryCount()) return -1;
-  const int levels = static_cast<int>(GameData::instance->allStoryInformation[static_cast<std::size_t>(story)].allLevelInformation.size());
+  const auto& stories = GameData::instance->allStoryInformation;
+  const int levels = static_cast<int>(stories[static_cast<std::size_t>(story)].allLevelInformation.size());
   if (levels == 0) return -1;
   const int completed = app_->prefs().GetInt(CompositeKey::StoryLevelCompleted(story), 0);
   return std::clamp(completed, 0, levels - 1);
@@ -246,8 +247,8 @@ int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& e
     hit += r->shotsHit;
     heads += r->headShots;
     time_left += r->timeLeft;
-    out << Format("story %d level %d: %s, %d/%d enemies, %.1f s left, accuracy %d%% (%d/%d), head shots %d", r->story,
-                  r->level + 1, r->won ? "won" : "lost", r->kills, r->enemies, static_cast<double>(r->timeLeft),
+    out << Format("story %d level %d: %s, kills %d of %d enemies, %.1f s left, accuracy %d%% (%d/%d), head shots %d",
+                  r->story, r->level + 1, r->won ? "won" : "lost", r->kills, r->enemies, static_cast<double>(r->timeLeft),
                   r->shotsFired > 0 ? r->shotsHit * 100 / r->shotsFired : 0, r->shotsHit, r->shotsFired, r->headShots);
     if (r->won) out << Format(", %d star%s", r->stars, r->stars == 1 ? "" : "s");
     out << '\n';

@@ -26,7 +26,8 @@ struct BotLevelResult {
   int story = 0, level = 0;  // level index in the story's list (0-based)
   bool won = false;
   float timeLeft = 0;  // seconds on the level clock at the end
-  int enemies = 0, kills = 0, headShots = 0;  // as the level controller counted them
+  // As the level controller counted them; kills are the player's bullets' (a grenade's are nobody's).
+  int enemies = 0, kills = 0, headShots = 0;
   int shotsFired = 0, shotsHit = 0;           // the player's shots in the level
   int stars = 0;                              // stored for the level after a win
 };
