@@ -52,6 +52,11 @@ struct LogTail {
   }
 };
 
+template <class T>
+engine::Ref<T> RefTo(T* behaviour) {
+  return behaviour ? engine::Ref<T>(behaviour->object().handle(), behaviour) : engine::Ref<T>();
+}
+
 std::string Format(const char* pattern, auto... values) {
   char line[240];
   std::snprintf(line, sizeof line, pattern, values...);
@@ -168,12 +173,17 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
   engine::Engine& engine = app_->engine();
   prefs::PrefStore& prefs = app_->prefs();
   level::BotPilot pilot(seed);
-  GameController* controller = engine.FindBehaviour<GameController>();
-  level::LevelWorld* world = engine.FindBehaviour<level::LevelWorld>();
+  // Both belong to the scene: held by references that read empty should it go.
+  const engine::Ref<GameController> controller = RefTo(engine.FindBehaviour<GameController>());
+  const engine::Ref<level::LevelWorld> world = RefTo(engine.FindBehaviour<level::LevelWorld>());
   const double most_seconds = static_cast<double>(controller->levelTime) + kAfterClockSeconds;
   double healed_at = -kHealPauseSeconds;
   bool ended = false;
   for (double t = 0; t < most_seconds; t += kFrame) {
+    if (!controller || !world) {
+      *error = Format("story %d level %d: the level's scene went away during play", story, level + 1);
+      return std::nullopt;
+    }
     if (Shown(controller->gameCompleteScreen) || Shown(controller->gameFailScreen)) {
       ended = true;
       break;
@@ -187,7 +197,7 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
           tap->Click();
           healed_at = engine.time();
         }
-    world->SetControls(pilot.Decide(*world));
+    world->SetControls(pilot.Decide(*world.get()));
     Frame();
   }
   if (!ended) {
