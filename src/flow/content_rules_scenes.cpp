@@ -6,6 +6,7 @@
 #include "catalog/game_data.h"
 #include "flow/content_rules.h"
 #include "frontend/list_layout.h"
+#include "level/level_check.h"
 #include "level/story_scene_contract.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
@@ -344,12 +345,17 @@ void CheckLevels(const LoadedScene& scene, const engine::GameObject& all, std::s
 
 // Beyond the controller's own contract: the exact number of levels, enemies that can die and
 // be head-shot, a full weapon order, and the widgets the controller draws on.
-void CheckStoryScene(const LoadedScene& scene, const Story::StoryInformation& story, std::size_t index,
-                     ContentReport& report) {
+void CheckStoryScene(const ContentSet& content, const LoadedScene& scene, const Story::StoryInformation& story,
+                     std::size_t index, ContentReport& report) {
   const std::size_t levels = story.allLevelInformation.size();
   for (const engine::ContentError& error : level::CheckStorySceneContract(scene.file, scene.Roots(), levels))
     report.Add(error);
-  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels")) CheckLevels(scene, *all, levels, index, report);
+  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels")) {
+    CheckLevels(scene, *all, levels, index, report);
+    // Each played level stands where its map puts it: the walls come from the map at run time.
+    for (std::string& problem : level::CheckLevels(*all, content.folder()))
+      report.Add(scene.file, engine::ObjectPathOf(all), "", std::move(problem));
+  }
   for (const Found& rack : ContentSet::FindAll(scene, "WeaponRack")) {
     const json order = FieldValue(*rack.behaviour, "slotOrder").value_or(json::array());
     if (order.size() < kWeaponSlots)
@@ -380,7 +386,7 @@ void CheckStoryScenes(const ContentSet& content, ContentReport& report) {
   for (std::size_t s = 0; s < data->allStoryInformation.size(); ++s) {
     const auto& story = data->allStoryInformation[s];
     const LoadedScene* scene = content.Scene(story.storySceneName);
-    if (scene && scene->built) CheckStoryScene(*scene, story, s, report);
+    if (scene && scene->built) CheckStoryScene(content, *scene, story, s, report);
   }
 }
 

@@ -4,7 +4,8 @@
 // the way play does (the weapon rack fires, hit zones and vitals take the hits, enemy weapons
 // hurt the rig), so the level controller hears of every death through the kits' own hooks.
 //
-// Each frame the window (or the bot) hands it the player's controls before the engine steps.
+// Each story scene carries one on its object "World". Each frame the window (or the bot) hands
+// it the player's controls before the engine steps.
 // The rig, the level objects and the enemies belong to the scene; this keeps only handles.
 #include <cstdint>
 #include <optional>
@@ -100,10 +101,6 @@ class LevelWorld : public engine::Behaviour {
   std::int32_t shotsHit = 0;
   std::int32_t headShots = 0;  // kills by a hit on the head
   std::int32_t kills = 0;      // kills by the player's bullets
-
-  // The active story scene's world: the running LevelWorld, made on an object "World" when the
-  // scene has "AllLevels" and none yet. nullptr elsewhere (menus, splash).
-  static LevelWorld* EnsureFor(engine::Engine& engine);
 
  protected:
   void OnFirstFrame() override;

@@ -38,13 +38,13 @@ TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
 }
 
 // A copy of the shipped content in a temporary folder: scene files and game.json copied (to be
-// edited), pictures and clips linked one by one (to be removed or replaced one by one).
+// edited), pictures, clips and maps linked one by one (to be removed or replaced one by one).
 class BrokenContent {
  public:
   BrokenContent() {
     fs::copy(kShipped / "scenes", root() / "scenes");
     fs::copy_file(kShipped / "game.json", root() / "game.json");
-    for (const char* folder : {"sprites", "audio"}) {
+    for (const char* folder : {"sprites", "audio", "maps"}) {
       fs::create_directories(root() / folder);
       for (const auto& entry : fs::directory_iterator(kShipped / folder))
         fs::create_symlink(fs::absolute(entry.path()), root() / folder / entry.path().filename());
@@ -197,6 +197,15 @@ const BreakCase kBreakCases[] = {
     {"LevelWithoutSpawnPoint",
      [](BrokenContent& c) { c.Object("StoryDustwall", "/AllLevels/Level3")["children"].erase(0); },
      "StoryDustwall.json", "/AllLevels/Level3/PlayerPosition", "", "no child named \"PlayerPosition\""},
+    {"EnemyAwayFromItsMapObject",
+     [](BrokenContent& c) {
+       json& at = c.Object("StoryDustwall", "/AllLevels/Level1/LevelEnemy/Enemy2")["transform"]["position"];
+       at[0] = at[0].get<double>() + 2;
+     },
+     "StoryDustwall.json", "/AllLevels", "", "level 'Level1': enemy 1 'Enemy2' stands at"},
+    {"LevelMapMissing",
+     [](BrokenContent& c) { c.Behaviour("StoryMossgate", "/AllLevels/Level2", "LevelMap")["map"] = "maps/nowhere.tmj"; },
+     "StoryMossgate.json", "/AllLevels", "", "nowhere.tmj"},
     {"LevelWithoutEnemies",
      [](BrokenContent& c) { c.Object("StoryDustwall", "/AllLevels/Level2/LevelEnemy")["children"] = json::array(); },
      "StoryDustwall.json", "/AllLevels/Level2/LevelEnemy", "", "expected at least one enemy"},
