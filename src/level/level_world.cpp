@@ -1,5 +1,7 @@
 #include "level/level_world.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,10 +181,10 @@ bool LevelWorld::PlayerDead() const {
 bool LevelWorld::WantsMouseCaptured() const { return ready_ && engine().timeScale() > 0 && !PlayerDead(); }
 
 void LevelWorld::OnFrame() {
-  const world::PlayerControls controls = controls_;
   // Presses count once; the window hands over fresh controls every frame.
-  controls_ = {};
-  if (!ready_) return;
+  const std::optional<world::PlayerControls> piloted = std::exchange(controls_, std::nullopt);
+  if (!ready_ || !piloted) return;
+  const world::PlayerControls& controls = *piloted;
   if (controls.pause && engine().timeScale() > 0 && !PlayerDead()) {
     PressPauseButton();
     return;

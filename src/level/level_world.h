@@ -75,7 +75,9 @@ class LevelWorld : public engine::Behaviour {
   float muzzleFlashSeconds = 0.06f;
   float hitMarkerSeconds = 0.15f;
 
-  // The controls for the next frame (the window's or the bot's).
+  // The controls for the next frame (the window's or the bot's). A frame that gets none stands
+  // still: nobody is at the controls, as when the automation driver plays the kits directly, and
+  // the enemies do not hunt a player who cannot answer.
   void SetControls(const world::PlayerControls& controls) { controls_ = controls; }
 
   // The level's map is loaded and its bodies found.
@@ -123,7 +125,7 @@ class LevelWorld : public engine::Behaviour {
   void HearNoise(const world::Vec2& at, float range);
   bool PressPauseButton();
 
-  world::PlayerControls controls_;
+  std::optional<world::PlayerControls> controls_;
   bool ready_ = false;
   bool bind_failed_ = false;
   world::TileMap map_;

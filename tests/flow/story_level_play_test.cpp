@@ -13,6 +13,7 @@
 #include "level/game_controller.h"
 #include "level/level_world.h"
 #include "level/world_screen.h"
+#include "platform/shooter/rig_vitals.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ class StoryLevelPlay : public ::testing::Test {
       game_->Frame();
     }
     ASSERT_TRUE(game_->EnterLevel(0, 0, &error)) << error;
+  }
+  // One frame with the player at the controls and nothing pressed, as the window hands them over.
+  void PlayerFrame() {
+    World().SetControls({});
+    game_->Frame();
   }
   level::LevelWorld& World() { return *game_->app().engine().FindBehaviour<level::LevelWorld>(); }
   // Stands enemy 0 a few steps straight ahead of the player, in the open by the spawn.
@@ -86,14 +92,32 @@ TEST_F(StoryLevelPlay, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
     PlayWith(c.button);
     if (HasFatalFailure()) return;
     // Nothing under the crosshair yet: nothing fires by itself.
-    for (int i = 0; i < 10; ++i) game_->Frame();
+    for (int i = 0; i < 10; ++i) PlayerFrame();
     const int before = World().shotsFired;
     EnemyAhead();
-    game_->Frame();
+    PlayerFrame();
     ASSERT_GE(World().EnemyUnderCrosshair(), 0);
-    for (int i = 0; i < 20; ++i) game_->Frame();  // no trigger pulled
+    for (int i = 0; i < 20; ++i) PlayerFrame();  // no trigger pulled
     EXPECT_EQ(World().shotsFired > before, c.fires) << World().shotsFired;
   }
+}
+
+TEST_F(StoryLevelPlay, WithNobodyAtTheControlsTheLevelStandsStill) {
+  PlayWith("");
+  if (HasFatalFailure()) return;
+  EnemyAhead();  // in plain sight and in range
+  engine::GameObject* enemy = World().enemies().at(0).object.get();
+  const engine::Vec3 placed = enemy->transform().position;
+  for (int i = 0; i < 600; ++i) game_->Frame();  // ten seconds, nobody playing
+  EXPECT_EQ(enemy->transform().position.x, placed.x);
+  EXPECT_EQ(enemy->transform().position.z, placed.z);
+  EXPECT_EQ(World().PlayerDead(), false);
+  EXPECT_EQ(World().shotsFired, 0);
+  // Once someone takes the controls, the enemy in sight fights.
+  const float health = game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth;
+  for (int i = 0; i < 600 && game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth == health; ++i)
+    PlayerFrame();
+  EXPECT_LT(game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth, health);
 }
 
 TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {

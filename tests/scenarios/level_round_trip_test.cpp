@@ -97,12 +97,7 @@ TEST_F(LevelRoundTrip, DeathFailsTheLevelAndRestartPlaysItAgainFromTheStart) {
 TEST_F(LevelRoundTrip, TheClockRunsOutOnceAndFailsTheLevel) {
   PlayLevel(game, 0, 0);
   const double limit = LevelRecord(0, 0)["timeToCompleteLevel"].get<double>();
-  // The enemies hunt a player who stands still; healed every second, the player outlives the clock.
-  for (double t = 0; t < limit + 10 && !Shown(paths::kFailScreen); t += 1) {
-    game.Ok(Cmd("call", {{"path", "/Player/FPS Player"}, {"method", "RigVitals.Heal"}, {"args", {200}}}));
-    game.Ok(Cmd("step", {{"frames", 60}}));
-  }
-  ASSERT_TRUE(Shown(paths::kFailScreen));
+  game.Ok(Cmd("run_until", {{"scene", "StoryDustwall"}, {"active", paths::kFailScreen}, {"max_seconds", limit + 10}}));
   EXPECT_EQ(Text("/GameUI/HUD/TopBar/LevelTimeText"), "00:00");
   EXPECT_EQ(FailCount(), 1);
   game.Ok(Cmd("step", {{"frames", 300}}));
