@@ -16,24 +16,6 @@ constexpr const char* kBuy = "/Canvas/InventoryScreen/Detail/GunBuyButton";
 constexpr const char* kSuccess = "/Canvas/PopUpSuccessfulScreen";
 constexpr const char* kSuccessClose = "/Canvas/PopUpSuccessfulScreen/Frame/CloseButton";
 
-int IntPref(Driver& game, const std::string& key) {
-  const Json prefs = game.Ok(Cmd("prefs"))["prefs"];
-  return prefs.contains(key) ? prefs[key]["int"].get<int>() : 0;
-}
-
-bool Shown(Driver& game, const std::string& path) {
-  return game.Ok(Cmd("get", {{"path", path}}))["activeInHierarchy"].get<bool>();
-}
-
-std::string TextAt(Driver& game, const std::string& path) {
-  return game.Ok(Cmd("get", {{"path", path}}))["text"].get<std::string>();
-}
-
-void Click(Driver& game, const std::string& path) {
-  game.Ok(Cmd("click", {{"path", path}}));
-  game.Ok(Cmd("step"));
-}
-
 // The catalogue's first item of `store` that `pick` accepts, as (index, record).
 template <class Pick>
 std::pair<int, Json> FirstItem(const Json& catalog, int store, Pick pick) {
@@ -61,7 +43,7 @@ TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
   const int medals_needed = pistol_item["inventoryPrice"].get<int>();
   int videos = 0;
   while (IntPref(game, "Medal") < medals_needed) {
-    Click(game, "/Canvas/MenuScreen/MedalVideoButton");
+    Tap(game, "/Canvas/MenuScreen/MedalVideoButton");
     ASSERT_EQ(game.Ok(Cmd("state"))["ad"], "rewarded");
     game.Ok(Cmd("ad_finish", {{"completed", true}}));
     game.Ok(Cmd("step"));
@@ -70,31 +52,31 @@ TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
   const int medals = IntPref(game, "Medal");
 
   // The grenade pack, bought with cash from the grenade tab.
-  Click(game, paths::kMenuInventory);
+  Tap(game, paths::kMenuInventory);
   ASSERT_TRUE(Shown(game, kInventory));
-  Click(game, "/Canvas/InventoryScreen/StoreContent/1/#0");
-  for (int i = 0; i < pack; ++i) Click(game, "/Canvas/InventoryScreen/Detail/NextButton");
-  Click(game, kBuy);
+  Tap(game, "/Canvas/InventoryScreen/StoreContent/1/#0");
+  for (int i = 0; i < pack; ++i) Tap(game, "/Canvas/InventoryScreen/Detail/NextButton");
+  Tap(game, kBuy);
   EXPECT_TRUE(Shown(game, kSuccess));
   EXPECT_EQ(IntPref(game, "Cash"), 200 - pack_item["inventoryPrice"].get<int>());
   EXPECT_EQ(IntPref(game, "Grenade"), 5 + pack_item["inventoryAmmo"].get<int>());
   EXPECT_EQ(IntPref(game, "ItemBuyStatus1" + std::to_string(pack)), 1);
-  EXPECT_EQ(TextAt(game, "/Canvas/InventoryScreen/Header/GrenadeText"), std::to_string(IntPref(game, "Grenade")));
-  Click(game, kSuccessClose);
+  EXPECT_EQ(TextOf(game, "/Canvas/InventoryScreen/Header/GrenadeText"), std::to_string(IntPref(game, "Grenade")));
+  Tap(game, kSuccessClose);
 
   // The pistol, bought with medals from the weapon tab: buying it equips it as the secondary.
-  Click(game, "/Canvas/InventoryScreen/StoreContent/0/#0");
+  Tap(game, "/Canvas/InventoryScreen/StoreContent/0/#0");
   const std::string entry = "/Canvas/InventoryScreen/InventoryContent/" + std::to_string(pistol) + "/#0";
-  Click(game, entry);
-  Click(game, kBuy);
+  Tap(game, entry);
+  Tap(game, kBuy);
   EXPECT_TRUE(Shown(game, kSuccess));
   EXPECT_EQ(IntPref(game, "Medal"), medals - medals_needed);
   EXPECT_EQ(IntPref(game, "SecondaryWeapon"), pistol);
   const int slot = catalog["weapons"][pistol]["OryxWeaponOrderIndex"].get<int>();
   EXPECT_EQ(IntPref(game, "OryxSecondaryWeapon"), slot);
-  EXPECT_EQ(TextAt(game, entry + "/SelectInfo/InfoText"), "Secondary");
-  Click(game, kSuccessClose);
-  Click(game, "/Canvas/InventoryScreen/BackButton");
+  EXPECT_EQ(TextOf(game, entry + "/SelectInfo/InfoText"), "Secondary");
+  Tap(game, kSuccessClose);
+  Tap(game, "/Canvas/InventoryScreen/BackButton");
 
   // The first level, played with both weapons.
   PlayLevel(game, 0, 0);
@@ -114,12 +96,12 @@ TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
   game.Ok(Cmd("run_until", {{"scene", "Menu"}, {"active", "/Canvas/MenuScreen"}}));
 
   // What the win left behind, as the menu shows it.
-  Click(game, paths::kMenuScore);
-  EXPECT_EQ(TextAt(game, "/Canvas/ScoreScreen/Panel/TotalKillsText"), std::to_string(enemies));
-  EXPECT_EQ(TextAt(game, "/Canvas/ScoreScreen/Panel/TotalHeadShotsText"), "0");
-  Click(game, "/Canvas/ScoreScreen/BackButton");
-  Click(game, paths::kMenuPlay);
-  Click(game, paths::StoryEntry(0));
+  Tap(game, paths::kMenuScore);
+  EXPECT_EQ(TextOf(game, "/Canvas/ScoreScreen/Panel/TotalKillsText"), std::to_string(enemies));
+  EXPECT_EQ(TextOf(game, "/Canvas/ScoreScreen/Panel/TotalHeadShotsText"), "0");
+  Tap(game, "/Canvas/ScoreScreen/BackButton");
+  Tap(game, paths::kMenuPlay);
+  Tap(game, paths::StoryEntry(0));
   EXPECT_FALSE(Shown(game, paths::LevelEntry(1) + "/LockIcon"));
   EXPECT_TRUE(Shown(game, paths::LevelEntry(2) + "/LockIcon"));
   EXPECT_GE(IntPref(game, "Star"), 1);

@@ -19,13 +19,9 @@ class LevelRoundTrip : public ::testing::Test {
   }
 
   Json Prefs() { return game.Ok(Cmd("prefs"))["prefs"]; }
-  int Int(const std::string& key) {
-    const Json prefs = Prefs();
-    return prefs.contains(key) ? prefs[key]["int"].get<int>() : 0;
-  }
-  Json Get(const std::string& path) { return game.Ok(Cmd("get", {{"path", path}})); }
-  bool Shown(const std::string& path) { return Get(path)["activeInHierarchy"].get<bool>(); }
-  std::string Text(const std::string& path) { return Get(path)["text"].get<std::string>(); }
+  int Int(const std::string& key) { return IntPref(game, key); }
+  bool Shown(const std::string& path) { return scenario::Shown(game, path); }
+  std::string Text(const std::string& path) { return TextOf(game, path); }
   long FailCount() {
     const Json events = game.Ok(Cmd("events"))["events"];
     return std::count(events.begin(), events.end(), Json("LevelFail"));
