@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "catalog/game_data.h"
 #include "profile/composite_key.h"
 #include "profile/static_key.h"
@@ -26,7 +26,7 @@ flow::LaunchOptions Options(std::uint32_t seed, const std::filesystem::path& pro
 }
 
 TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   std::string error;
   auto game = flow::BotGame::Start(Options(1, profile.path()), &error);
   ASSERT_TRUE(game) << error;
@@ -65,7 +65,7 @@ TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
 TEST(Bot, TheSameSeedPlaysTheSameGame) {
   std::string first;
   for (int run = 0; run < 2; ++run) {
-    automation_test::TempFolder profile;
+    test_support::TempFolder profile;
     std::ostringstream out, err;
     EXPECT_EQ(flow::RunBot(Options(5, profile.path()), 1, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("story 0 level 1: "), std::string::npos) << out.str();
@@ -76,7 +76,7 @@ TEST(Bot, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST(Bot, ContentWithoutAGameIsRefusedWithAReason) {
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   std::ostringstream out, err;
   flow::LaunchOptions options = Options(1, profile.path());
   options.content = profile.path() / "no-content";
