@@ -1,0 +1,154 @@
+// The game in a window: SDL events in, one engine frame, the widgets drawn, presented.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <ostream>
+
+#include "flow/frame_pacing.h"
+#include "flow/run_modes.h"
+#include "platform/engine/link_opener.h"
+#include "platform/input/ui_input.h"
+#include "platform/input/window_events.h"
+#include "platform/render/sdl_libraries.h"
+#include "platform/render/surface_canvas.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/sound/sdl_audio_backend.h"
+
+namespace flow {
+namespace {
+
+constexpr Uint32 kFrameMillisWithoutVsync = 16;
+
+void SayNoDisplay(std::ostream& err, const std::string& why) {
+  err << "strikeline: no display to open a window on (" << why
+      << "); play headless with `strikeline --automation` (driver commands on standard input) or "
+         "`strikeline --screenshot FILE [--script FILE]`\n";
+}
+
+// SDL falls back to drawing nowhere when there is no display; a player would see nothing, so
+// that counts as none unless SDL_VIDEODRIVER asked for it.
+std::string DisplayMissing() {
+  const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return {};
+}
+
+bool DrawsNowhere(const char* driver) {
+  const std::string_view name = driver ? driver : "";
+  return std::getenv("SDL_VIDEODRIVER") == nullptr && (name == "offscreen" || name == "dummy");
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+float PixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer) {
+  int points = 0, pixels = 0, h = 0;
+  SDL_GetWindowSize(window, &points, &h);
+  SDL_GetRendererOutputSize(renderer, &pixels, &h);
+  return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
+
+std::string ScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return std::string("strikeline-") + stamp + ".png";
+}
+
+void ToggleFullScreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace
+
+int RunWindow(LaunchOptions options, std::ostream& err) {
+  if (const std::string missing = DisplayMissing(); !missing.empty()) {
+    SayNoDisplay(err, missing);
+    return 1;
+  }
+  render::SdlLibraries video(SDL_INIT_VIDEO);
+  if (!video.ok()) {
+    SayNoDisplay(err, video.error());
+    return 1;
+  }
+  if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+    SayNoDisplay(err, "only SDL's offscreen video driver is available");
+    return 1;
+  }
+  Window w;
+  w.window = SDL_CreateWindow("Strikeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) {
+    SayNoDisplay(err, SDL_GetError());
+    return 1;
+  }
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.renderer) {
+    SayNoDisplay(err, SDL_GetError());
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w.renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  std::string audio_error;
+  std::unique_ptr<sound::AudioBackend> device;
+  if (!options.audio_out && !options.make_audio) {
+    device = sound::SdlAudioBackend::Open(&audio_error);
+    options.make_audio = [&device] { return std::move(device); };
+  }
+  engine::SystemLinkOpener browser;
+  if (!options.link_opener) options.link_opener = &browser;
+
+  std::string error;
+  auto app = Application::Launch(std::move(options), &error);
+  if (!app) {
+    err << "strikeline: " << error << '\n';
+    return 1;
+  }
+  engine::Engine& engine = app->engine();
+  if (!audio_error.empty()) engine.Log("No audio device (" + audio_error + "); the game runs silent");
+
+  render::UiRenderer ui(w.renderer, engine);
+  input::UiInput pointer(engine);
+  const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool running = true;
+  while (running && !engine.QuitRequested()) {
+    const float pixels_per_point = PixelsPerPoint(w.window, w.renderer);
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+      switch (input::HandleEvent(event, pointer, ui.letterbox(), pixels_per_point)) {
+        case input::WindowRequest::Quit: running = false; break;
+        case input::WindowRequest::ToggleFullScreen: ToggleFullScreen(w.window); break;
+        case input::WindowRequest::Screenshot: {
+          const std::string file = ScreenshotName();
+          std::string shot_error;
+          engine.Log(render::SaveRendererPng(w.renderer, file, &shot_error) ? "Screenshot saved: " + file : shot_error);
+          break;
+        }
+        case input::WindowRequest::None: break;
+      }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    app->Frame(FrameSeconds(last, now, ticks_per_second));
+    last = now;
+    ui.Draw(pointer.Feedback());
+    SDL_RenderPresent(w.renderer);
+    if (!vsync) SDL_Delay(kFrameMillisWithoutVsync);
+  }
+  return 0;
+}
+
+}  // namespace flow

@@ -1,0 +1,17 @@
+#pragma once
+// SDL's mouse and keyboard events turned into the player's input: the left button on the
+// widgets, Escape as the back key, F11 full screen, F12 a screenshot, closing the window quits.
+#include <SDL.h>
+
+#include "platform/input/ui_input.h"
+#include "platform/render/letterbox.h"
+
+namespace input {
+
+enum class WindowRequest { None, Quit, ToggleFullScreen, Screenshot };
+
+// `pixels_per_point`: drawable pixels per window coordinate (above 1 on high-density screens).
+WindowRequest HandleEvent(const SDL_Event& event, UiInput& ui, const render::Letterbox& letterbox,
+                          float pixels_per_point = 1);
+
+}  // namespace input
