@@ -46,4 +46,8 @@ void SdlAudioBackend::Write(std::span<const float> interleaved) {
   SDL_QueueAudio(device_, interleaved.data(), static_cast<Uint32>(interleaved.size_bytes()));
 }
 
+double SdlAudioBackend::QueuedSeconds() const {
+  return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / kBytesPerSecond;
+}
+
 }  // namespace sound

@@ -18,6 +18,8 @@ class SdlAudioBackend final : public AudioBackend {
   ~SdlAudioBackend() override;
 
   void Write(std::span<const float> interleaved) override;
+  // What is waiting for the device.
+  double QueuedSeconds() const;
 
  private:
   explicit SdlAudioBackend(SDL_AudioDeviceID device) : device_(device) {}
