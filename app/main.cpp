@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "flow/content_checker.h"
 #include "flow/run_modes.h"
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
 #include "platform/prefs/prefs_tool.h"
+#include "level/bot_run.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter.\n"
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
       ->needs(screenshot_opt);
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
+  int bot_levels = 0;
+  app.add_option("--bot", bot_levels, "Let the bot play this many levels headless and print how it fared")
+      ->check(CLI::PositiveNumber);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -49,15 +54,21 @@ int main(int argc, char** argv) {
   auto* events_cmd = app.add_subcommand("events", "Count the analytics events of the local event log");
   events_cmd->add_option("--profile", events_profile, "Profile folder (default: the player's)")->type_name("DIR");
 
+  std::optional<std::string> check_content;
+  auto* check_cmd = app.add_subcommand("check-content", "Check the game's content: scenes, catalogues, pictures, clips");
+  check_cmd->add_option("--content", check_content, "Content folder (default: the shipped content)")->type_name("DIR");
+
   CLI11_PARSE(app, argc, argv);
 
   // A subcommand runs instead of the game: `if (*tool) return RunTool(...);`, one line each.
   if (*prefs_cmd) return prefs::RunPrefsTool(platform::ProfileFolder(prefs_profile), prefs_args, std::cout, std::cerr);
+  if (*check_cmd) return flow::RunContentCheck(platform::ContentFolder(check_content), std::cout, std::cerr);
   if (*events_cmd) return analytics::CountEvents(platform::ProfileFolder(events_profile), std::cout, std::cerr);
 
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
+  if (bot_levels > 0) return level::RunBot(platform::ContentFolder(launch.content), bot_levels, launch.seed, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   if (!screenshot.empty()) {
     std::optional<std::filesystem::path> script_file;

@@ -26,10 +26,15 @@ bool Behaviour::StartSequence(std::string_view method_name, const MethodArg& arg
     engine().Log("No method " + std::string(method_name) + " on " + (type_ ? type_->name : "?"));
     return false;
   }
-  return !engine().Invoke(*this, *method, arg).has_value();
+  if (auto error = engine().Invoke(*this, *method, arg)) {
+    engine().Log(*error);
+    return false;
+  }
+  return true;
 }
 
-void Behaviour::StopAllSequences() { engine().EndSequencesOf(*object_); }
+// Only this behaviour's sequences: another behaviour on the same object keeps its own.
+void Behaviour::StopAllSequences() { engine().EndSequencesOf(*this); }
 
 bool Behaviour::InvokeRepeating(std::string_view method_name, double delay, double period) {
   const MethodInfo* method = type_ ? type_->Method(method_name) : nullptr;

@@ -36,6 +36,7 @@ class Behaviour {
   void StartSequence(Sequence sequence);
   // Starts a registered method that returns a sequence (or runs a plain one) by its name.
   bool StartSequence(std::string_view method_name, const MethodArg& arg = {});
+  // Ends this behaviour's sequences (not those of other behaviours on the object).
   void StopAllSequences();
   // Runs the registered method after `delay` and then every `period` seconds of game clock.
   bool InvokeRepeating(std::string_view method_name, double delay, double period);
@@ -72,43 +73,45 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   template <class V, class Owner>
   TypeBuilder& Field(std::string name, V Owner::*member) {
-    info_.fields.push_back(MakeField<Owner>(std::move(name), member));
+    info_.fields.push_back(MakeField(std::move(name), member, BehaviourCast<Owner>{}));
     return *this;
   }
   template <class R, class Owner>
-  TypeBuilder& Method(std::string name, R (Owner::*fn)()) {
+  TypeBuilder& Method(std::string name, R (Owner::*fn)()) { return AddMethod<R>(std::move(name), fn); }
+  template <class R, class Owner>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)() const) { return AddMethod<R>(std::move(name), fn); }
+  template <class R, class Owner, class A>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)(A)) { return AddMethod<R, A>(std::move(name), fn); }
+  template <class R, class Owner, class A>
+  TypeBuilder& Method(std::string name, R (Owner::*fn)(A) const) { return AddMethod<R, A>(std::move(name), fn); }
+
+ private:
+  // Field codecs get a Behaviour*; T may have other bases before Behaviour, so the way to the
+  // member goes through T rather than reinterpreting the address.
+  template <class Owner>
+  struct BehaviourCast {
+    static Owner* To(void* p) { return static_cast<T*>(static_cast<Behaviour*>(p)); }
+    static const Owner* To(const void* p) { return static_cast<const T*>(static_cast<const Behaviour*>(p)); }
+  };
+  template <class R, class Fn>
+  TypeBuilder& AddMethod(std::string name, Fn fn) {
     info_.methods.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const MethodArg&) {
                                if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)();
                                else Finish(b, (static_cast<T&>(b).*fn)());
-                             }});
+                             },
+                             &info_});
     return *this;
   }
-  // Queries (const methods) can be called too; their result is dropped.
-  template <class R, class Owner>
-  TypeBuilder& Method(std::string name, R (Owner::*fn)() const) {
-    info_.methods.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const MethodArg&) {
-                               (static_cast<const T&>(b).*fn)();
-                             }});
-    return *this;
-  }
-  template <class R, class Owner, class A>
-  TypeBuilder& Method(std::string name, R (Owner::*fn)(A) const) {
-    using Arg = std::remove_cvref_t<A>;
-    info_.methods.push_back({std::move(name), KindFor<Arg>(), [fn](Behaviour& b, const MethodArg& arg) {
-                               (static_cast<const T&>(b).*fn)(ArgValue<Arg>(arg));
-                             }});
-    return *this;
-  }
-  template <class R, class Owner, class A>
-  TypeBuilder& Method(std::string name, R (Owner::*fn)(A)) {
+  template <class R, class A, class Fn>
+  TypeBuilder& AddMethod(std::string name, Fn fn) {
     using Arg = std::remove_cvref_t<A>;
     info_.methods.push_back({std::move(name), KindFor<Arg>(), [fn](Behaviour& b, const MethodArg& arg) {
                                if constexpr (std::is_void_v<R>) (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg));
                                else Finish(b, (static_cast<T&>(b).*fn)(ArgValue<Arg>(arg)));
-                             }});
+                             },
+                             &info_});
     return *this;
   }
- private:
   template <class R>
   static void Finish(Behaviour& b, R&& result) {
     if constexpr (std::is_same_v<std::remove_cvref_t<R>, Sequence>) b.StartSequence(std::move(result));
@@ -139,10 +142,21 @@ TypeBuilder<T> Register(std::string name) {
   static_assert(std::is_base_of_v<Behaviour, T>);
   TypeInfo& info = TypeRegistry::Get().Add(std::move(name));
   info.create = [] { return std::unique_ptr<Behaviour>(new T()); };
-  info.clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
+  // A type that cannot be copied is left out of copies of its object (logged at the copy).
+  if constexpr (std::is_copy_constructible_v<T>)
+    info.clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
   info.is_instance = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
   TypeRegistry::Get().Index(typeid(T), info);
   return TypeBuilder<T>(info);
+}
+
+// The registration of T; a type added at run time without one gets a bare registration under
+// its compiler name, so every behaviour has a type to name in messages and copies.
+template <class T>
+const TypeInfo& TypeOf() {
+  if (const TypeInfo* info = TypeRegistry::Get().Find(typeid(T))) return *info;
+  Register<T>(typeid(T).name());
+  return *TypeRegistry::Get().Find(typeid(T));
 }
 
 }  // namespace engine

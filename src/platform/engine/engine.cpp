@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,8 +11,16 @@
 
 namespace engine {
 namespace {
-// Game-clock sums of frame durations carry rounding; a wait is over this close to its end.
+// Game-clock sums of frame durations carry rounding, and waits are often authored as floats
+// (10.1f is 10.1000004): a wait is over this close to its end, in absolute and relative terms.
 constexpr double kClockSlack = 1e-7;
+constexpr double kClockRelativeSlack = 2.5e-7;
+
+// A scene name is a plain file name; nothing else may reach outside the scenes folder.
+bool IsPlainSceneName(std::string_view name) {
+  constexpr std::string_view kSeparators("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
@@ -25,13 +34,28 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 
 Engine::~Engine() {
   // Objects go with the engine; their destroy stages still run so nothing is left half-done.
-  for (auto* roots : {&scene_roots_, &persistent_roots_})
-    for (auto& root : *roots) DestroyNow(*root);
+  TearDown(scene_roots_);
+  TearDown(persistent_roots_);
   for (auto& entry : sequences_)
     if (entry.coroutine) entry.coroutine.destroy();
   sequences_.clear();
-  scene_roots_.clear();
-  persistent_roots_.clear();
+}
+
+void Engine::TearDown(std::vector<std::unique_ptr<GameObject>>& roots) {
+  // Every object is flagged before any stage runs, so a disable or destroy stage can neither
+  // find nor mark persistent an object that is going; objects such a stage creates meanwhile
+  // go in a later round. The list is moved out first because those stages may add to it.
+  for (int round = 0; round < kTearDownRounds && !roots.empty(); ++round) {
+    auto going = std::move(roots);
+    roots.clear();
+    for (auto& root : going) FlagDestroyed(*root);
+    for (auto& root : going) DestroyNow(*root);
+  }
+  roots.clear();
+}
+
+bool Engine::ClockReached(double due) const {
+  return game_time_ + kClockSlack + std::abs(due) * kClockRelativeSlack >= due;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,7 +139,7 @@ void Engine::RunDueTimers() {
   const std::size_t count = timers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Timer& t = timers_[i];
-    if (!t.object.get() || frame_ < t.first_frame || game_time_ + kClockSlack < t.due) continue;
+    if (!t.object.get() || frame_ < t.first_frame || !ClockReached(t.due)) continue;
     if (t.period > 0) t.due += t.period;
     else t.object = ObjectHandle();  // one-shot
     Behaviour* owner = t.owner;
@@ -130,7 +154,7 @@ void Engine::ResumeDueSequences() {
   for (std::size_t i = 0; i < count; ++i) {
     SequenceEntry& entry = sequences_[i];
     if (!entry.coroutine || entry.dead || !entry.object.get()) continue;
-    if (frame_ < entry.wake_frame || game_time_ + kClockSlack < entry.wake_time) continue;
+    if (frame_ < entry.wake_frame || !ClockReached(entry.wake_time)) continue;
     ResumeSequence(i);
   }
   std::erase_if(sequences_, [](const SequenceEntry& e) { return !e.coroutine; });
@@ -167,9 +191,7 @@ std::optional<std::string> Engine::SceneText(std::string_view name, std::string*
     *file = std::string(name) + ".json";
     return it->second;
   }
-  // A scene name is a plain file name; nothing else may reach outside the scenes folder.
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
-    return std::nullopt;
+  if (!IsPlainSceneName(name)) return std::nullopt;
   const auto path = config_.content / "scenes" / (std::string(name) + ".json");
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -180,9 +202,8 @@ std::optional<std::string> Engine::SceneText(std::string_view name, std::string*
 }
 
 bool Engine::HasScene(std::string_view name) const {
-  std::string file;
   if (scene_texts_.contains(name)) return true;
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") return false;
+  if (!IsPlainSceneName(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(config_.content / "scenes" / (std::string(name) + ".json"), ec);
 }
@@ -192,6 +213,7 @@ void Engine::LoadScene(std::string_view name) {
     Log("Scene \"" + std::string(name) + "\" is not in the content; staying in \"" + active_scene_ + "\"");
     return;
   }
+  // The latest request wins: a direct load overrides an asynchronous one in progress.
   pending_scene_ = std::string(name);
 }
 
@@ -203,7 +225,9 @@ std::shared_ptr<const AsyncLoad> Engine::LoadSceneAsync(std::string_view name) {
     load->failed_ = true;
     return load;
   }
+  // The latest request wins over an earlier direct or asynchronous one.
   if (async_load_) async_load_->failed_ = true;
+  pending_scene_.reset();
   async_load_ = load;
   return load;
 }
@@ -231,10 +255,9 @@ bool Engine::ActivateScene(const std::string& name) {
     Log("Scene \"" + name + "\" was not loaded; staying in \"" + active_scene_ + "\"");
     return false;
   }
-  for (auto& listener : scene_listeners_) listener();
+  for (std::size_t i = 0; i < scene_listeners_.size(); ++i) scene_listeners_[i]();
   // Everything that is not persistent goes with the old scene, its sequences included.
-  for (auto& root : scene_roots_) DestroyNow(*root);
-  scene_roots_.clear();
+  TearDown(scene_roots_);
   std::erase_if(behaviours_, [](const BehaviourEntry& e) { return !ObjectTable::Resolve(e.object); });
   std::erase_if(sequences_, [](const SequenceEntry& e) { return !e.coroutine; });
   std::erase_if(timers_, [](const Timer& t) { return !ObjectTable::Resolve(t.object); });
@@ -271,19 +294,23 @@ void Engine::Register(GameObject& object) {
 
 void Engine::DestroyNow(GameObject& object) {
   FlagDestroyed(object);
-  for (auto& child : object.children_) DestroyNow(*child);
+  // Indexed loops: a stage may add a child or a behaviour to the object that is going.
+  for (std::size_t i = 0; i < object.children_.size(); ++i) DestroyNow(*object.children_[i]);
   EndSequencesOf(object);
-  for (auto& b : object.behaviours_) {
-    if (b->enable_state_) {
-      b->enable_state_ = false;
-      RunStage(*b, &Behaviour::OnDisable, "disable");
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour& b = *object.behaviours_[i];
+    if (b.enable_state_) {
+      b.enable_state_ = false;
+      RunStage(b, &Behaviour::OnDisable, "disable");
     }
   }
-  for (auto& b : object.behaviours_)
-    if (b->created_) {
-      b->created_ = false;
-      RunStage(*b, &Behaviour::OnDestroy, "destroy");
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour& b = *object.behaviours_[i];
+    if (b.created_) {
+      b.created_ = false;
+      RunStage(b, &Behaviour::OnDestroy, "destroy");
     }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,7 +368,10 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original,
   map.emplace_back(original.handle(), copy->handle());
   copy->SetActive(original.activeSelf());
   copy->transform() = original.transform();
-  for (const auto& b : original.behaviours()) copy->Attach(b->type().clone(*b), &b->type());
+  for (const auto& b : original.behaviours()) {
+    if (b->type().clone) copy->Attach(b->type().clone(*b), &b->type());
+    else Log(b->type().name + " on " + ObjectPathOf(&original) + " cannot be copied; the copy goes without it");
+  }
   for (const auto& child : original.children()) {
     if (child->IsDestroyed()) continue;
     copy->children_.push_back(CloneTree(*child, map));
@@ -394,7 +424,14 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   object.parent_ = nullptr;
   object.persistent_ = true;
   persistent_roots_.push_back(std::move(owned));
+  const bool was_active = object.active_in_hierarchy_;
   RefreshActivity(object);
+  // Moved out of a scene whose creation walk has not reached it yet: that walk no longer will,
+  // so its creation runs once the walk is over (never inside the stage that asked for the move).
+  if (was_active && object.in_scene_) {
+    if (activation_depth_ > 0) deferred_activation_.push_back(object.handle_);
+    else Activate(object);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,8 +444,10 @@ bool Engine::RunStage(Behaviour& b, void (Behaviour::*stage)(), const char* stag
   } catch (const std::exception& e) {
     Log(std::string("Error in the ") + stage_name + " stage of " + b.type().name + " on " + ObjectPathOf(&b.object()) +
         ": " + e.what());
-    return false;
+  } catch (...) {
+    Log(std::string("Error in the ") + stage_name + " stage of " + b.type().name + " on " + ObjectPathOf(&b.object()));
   }
+  return false;
 }
 
 void Engine::RefreshActivity(GameObject& object) {
@@ -428,6 +467,18 @@ void Engine::RefreshActivity(GameObject& object) {
 }
 
 void Engine::Activate(GameObject& object) {
+  ++activation_depth_;
+  ActivateTree(object);
+  if (--activation_depth_ > 0) return;
+  // Objects made persistent during the walk, which it may no longer reach.
+  while (!deferred_activation_.empty()) {
+    const auto pending = std::exchange(deferred_activation_, {});
+    for (ObjectHandle handle : pending)
+      if (GameObject* moved = handle.get(); moved && moved->active_in_hierarchy_) Activate(*moved);
+  }
+}
+
+void Engine::ActivateTree(GameObject& object) {
   if (object.destroyed_ || !object.active_in_hierarchy_) return;
   object.created_ = true;
   for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
@@ -447,15 +498,16 @@ void Engine::Activate(GameObject& object) {
   for (const auto& child : object.children_) children.push_back(child->handle_);
   for (ObjectHandle handle : children) {
     GameObject* child = handle.get();
-    if (child && child->active_in_hierarchy_) Activate(*child);
+    if (child && child->active_in_hierarchy_) ActivateTree(*child);
     if (object.destroyed_ || !object.active_in_hierarchy_) return;
   }
 }
 
 void Engine::Deactivate(GameObject& object) {
   if (object.active_in_hierarchy_) return;
-  for (auto& b : object.behaviours_)
-    if (b->enable_state_) DisableBehaviour(*b);
+  // Indexed: a disable stage may add a behaviour to its object.
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i)
+    if (object.behaviours_[i]->enable_state_) DisableBehaviour(*object.behaviours_[i]);
   EndSequencesOf(object);
 }
 
@@ -525,11 +577,19 @@ void Engine::DropSequence(SequenceEntry& entry) {
 }
 
 void Engine::EndSequencesOf(const GameObject& object) {
-  for (auto& entry : sequences_) {
-    if (!entry.coroutine || entry.owner->object_ != &object) continue;
-    if (entry.running) entry.dead = true;  // freed once it suspends
-    else DropSequence(entry);
-  }
+  const ObjectHandle handle = object.handle_;
+  for (auto& entry : sequences_)
+    if (entry.coroutine && entry.object == handle) EndSequence(entry);
+}
+
+void Engine::EndSequencesOf(const Behaviour& owner) {
+  for (auto& entry : sequences_)
+    if (entry.coroutine && entry.owner == &owner) EndSequence(entry);
+}
+
+void Engine::EndSequence(SequenceEntry& entry) {
+  if (entry.running) entry.dead = true;  // freed once it suspends
+  else DropSequence(entry);
 }
 
 bool Engine::AddTimer(Behaviour& owner, const MethodInfo& method, double delay, double period) {
@@ -538,6 +598,9 @@ bool Engine::AddTimer(Behaviour& owner, const MethodInfo& method, double delay, 
 }
 
 std::optional<std::string> Engine::Invoke(Behaviour& target, const MethodInfo& method, const MethodArg& arg) {
+  // A method reaches its target through a cast to its own type; any other target is refused.
+  if (method.owner && !method.owner->is_instance(target))
+    return method.owner->name + "." + method.name + " is not a method of " + target.type().name;
   MethodArg value = arg;
   if (method.arg == ArgKind::Float && KindOf(arg) == ArgKind::Int) value = static_cast<float>(std::get<std::int32_t>(arg));
   if (KindOf(value) != method.arg)
@@ -547,6 +610,8 @@ std::optional<std::string> Engine::Invoke(Behaviour& target, const MethodInfo& m
     method.invoke(target, value);
   } catch (const std::exception& e) {
     Log("Error in " + target.type().name + "." + method.name + ": " + e.what());
+  } catch (...) {
+    Log("Error in " + target.type().name + "." + method.name);
   }
   return std::nullopt;
 }

@@ -66,7 +66,8 @@ class Engine {
   std::uint64_t frame() const { return frame_; }
 
   // --- scenes
-  // Replaces every loaded scene at the start of the next frame.
+  // Replaces every loaded scene at the start of the next frame. Of several requests before a
+  // load happens, direct or asynchronous, the latest wins; an interrupted AsyncLoad reports failed.
   void LoadScene(std::string_view name);
   // Starts a load that reports progress over the configured frames and then activates itself.
   std::shared_ptr<const AsyncLoad> LoadSceneAsync(std::string_view name);
@@ -137,7 +138,8 @@ class Engine {
   // Runs before the objects of the old scene go (durable profile, music that does not persist).
   void AddSceneChangeListener(std::function<void()> listener) { scene_listeners_.push_back(std::move(listener)); }
 
-  // Runs a registered method; an error message when the argument does not fit.
+  // Runs a registered method; an error message when the method is not one of the target's type
+  // or the argument does not fit (an int fits a float).
   std::optional<std::string> Invoke(Behaviour& target, const MethodInfo& method, const MethodArg& arg);
 
  private:
@@ -180,10 +182,14 @@ class Engine {
   bool ActivateScene(const std::string& name);
   std::optional<std::string> SceneText(std::string_view name, std::string* file) const;
   void DestroyNow(GameObject& object);
+  // Destroys every object of `roots`, running their stages, and leaves it empty.
+  void TearDown(std::vector<std::unique_ptr<GameObject>>& roots);
+  static constexpr int kTearDownRounds = 8;
 
   // stages
   void RefreshActivity(GameObject& object);
   void Activate(GameObject& object);
+  void ActivateTree(GameObject& object);
   void Deactivate(GameObject& object);
   void EnableBehaviour(Behaviour& b);
   void DisableBehaviour(Behaviour& b);
@@ -195,6 +201,9 @@ class Engine {
   void StartSequence(Behaviour& owner, Sequence sequence);
   void ResumeSequence(std::size_t index);
   void EndSequencesOf(const GameObject& object);
+  void EndSequencesOf(const Behaviour& owner);
+  void EndSequence(SequenceEntry& entry);
+  bool ClockReached(double due) const;
   void DropSequence(SequenceEntry& entry);
   bool AddTimer(Behaviour& owner, const MethodInfo& method, double delay, double period);
 
@@ -206,6 +215,8 @@ class Engine {
   std::unique_ptr<prefs::PrefStore> own_prefs_;
   prefs::PrefStore* prefs_;
   ServiceRegistry services_;
+  int activation_depth_ = 0;
+  std::vector<ObjectHandle> deferred_activation_;
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> persistent_roots_;

@@ -70,7 +70,7 @@ class GameObject {
   T& Add() {
     auto owned = std::make_unique<T>();
     T& added = *owned;
-    Attach(std::move(owned), TypeRegistry::Get().Find(typeid(T)));
+    Attach(std::move(owned), &TypeOf<T>());
     return added;
   }
 

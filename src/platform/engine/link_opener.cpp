@@ -23,16 +23,21 @@ bool IsWebLink(const std::string& url) {
   return printable && (starts("http://") || starts("https://"));
 }
 
+void SystemLinkOpener::ReapFinished() {
+  std::erase_if(running_, [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;  // exited, or not ours to wait for
+  });
+}
+
 void SystemLinkOpener::Open(const std::string& url) {
+  ReapFinished();
   if (!IsWebLink(url)) return;
   std::string program = "xdg-open";
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
-  }
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) running_.push_back(pid);
 }
 
 }  // namespace engine

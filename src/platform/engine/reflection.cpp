@@ -81,8 +81,8 @@ std::optional<std::string> BehaviourTypeMismatch(GameObject& object, const std::
                                                  const std::string& wanted, Behaviour** out) {
   const TypeInfo* info = TypeRegistry::Get().Find(type);
   for (const auto& b : object.behaviours()) {
-    const Behaviour& candidate = *b;
-    if (info ? info->is_instance(candidate) : typeid(candidate) == type) {
+    const Behaviour& behaviour = *b;
+    if (info ? info->is_instance(behaviour) : typeid(behaviour) == type) {
       *out = b.get();
       return std::nullopt;
     }

@@ -78,6 +78,9 @@ class AssetVisitor {
   virtual void Clip(const std::string& name) = 0;
 };
 
+// `owner` is the Behaviour* of a behaviour's field, or the record itself for a record's field.
+struct TypeInfo;
+
 struct FieldInfo {
   std::string name;
   std::string kind;
@@ -91,6 +94,7 @@ struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Behaviour& target, const MethodArg& arg)> invoke;
+  const TypeInfo* owner = nullptr;  // the type that registered it; `invoke` needs a target of it
 };
 
 struct TypeInfo {
@@ -126,7 +130,8 @@ struct RecordFields {
     static std::vector<FieldInfo> fields;
     return fields;
   }
-  // Function-local, so a registration from another file's static initialiser finds it built.
+  // A function-local static: records register from static initialisers of other files, and a
+  // static data member of a template has no initialisation order to rely on.
   static std::string& Name() {
     static std::string name;
     return name;
@@ -312,7 +317,13 @@ struct Codec<std::vector<T>> {
       index += std::to_string(i);
       index += ']';
       FieldScope scope(ctx, index);
-      Codec<T>::Read(j[i], v[i], ctx);
+      if constexpr (std::is_same_v<T, bool>) {
+        bool item = false;  // std::vector<bool> hands out proxies, not bool&
+        Codec<bool>::Read(j[i], item, ctx);
+        v[i] = item;
+      } else {
+        Codec<T>::Read(j[i], v[i], ctx);
+      }
     }
   }
   static Json Write(const std::vector<T>& v) {
@@ -402,21 +413,25 @@ struct Codec<R, std::enable_if_t<std::is_class_v<R> && !IsContainerOrRef<R>::val
   }
 };
 
-template <class Owner, class T>
-FieldInfo MakeField(std::string name, T Owner::*member) {
+// How a field's `void* owner` becomes the class that declares the member: a record's fields get
+// the record itself; a behaviour's fields get its Behaviour* (see TypeBuilder).
+template <class Owner>
+struct SameObject {
+  static Owner* To(void* p) { return static_cast<Owner*>(p); }
+  static const Owner* To(const void* p) { return static_cast<const Owner*>(p); }
+};
+
+template <class Owner, class T, class Cast = SameObject<Owner>>
+FieldInfo MakeField(std::string name, T Owner::*member, Cast = {}) {
   FieldInfo f;
   f.name = std::move(name);
   f.kind = Codec<T>::Kind();
-  f.read = [member](void* owner, const Json& j, ReadContext& ctx) {
-    Codec<T>::Read(j, static_cast<Owner*>(owner)->*member, ctx);
-  };
-  f.write = [member](const void* owner) { return Codec<T>::Write(static_cast<const Owner*>(owner)->*member); };
+  f.read = [member](void* owner, const Json& j, ReadContext& ctx) { Codec<T>::Read(j, Cast::To(owner)->*member, ctx); };
+  f.write = [member](const void* owner) { return Codec<T>::Write(Cast::To(owner)->*member); };
   if constexpr (requires(T& t, const RefRemap& r) { Codec<T>::Remap(t, r); })
-    f.remap = [member](void* owner, const RefRemap& r) { Codec<T>::Remap(static_cast<Owner*>(owner)->*member, r); };
+    f.remap = [member](void* owner, const RefRemap& r) { Codec<T>::Remap(Cast::To(owner)->*member, r); };
   if constexpr (requires(const T& t, AssetVisitor& a) { Codec<T>::Assets(t, a); })
-    f.assets = [member](const void* owner, AssetVisitor& a) {
-      Codec<T>::Assets(static_cast<const Owner*>(owner)->*member, a);
-    };
+    f.assets = [member](const void* owner, AssetVisitor& a) { Codec<T>::Assets(Cast::To(owner)->*member, a); };
   return f;
 }
 

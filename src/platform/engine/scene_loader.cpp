@@ -1,5 +1,6 @@
 #include "platform/engine/scene_loader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/engine/engine.h"
@@ -18,6 +19,39 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
     }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// How deeply arrays and objects nest, strings skipped. The JSON library parses and prints
+// nested values by recursion, and a file nested a hundred thousand deep overflows the stack, so
+// such a file is refused before it is parsed.
+std::size_t NestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The parser's own words without its prefix and position ("[json.exception...] parse error at
+// line 2, column 16: "), which the message already gives.
+std::string ParseProblem(const std::string& what) {
+  const auto column = what.find("column ");
+  if (const auto colon = column == std::string::npos ? column : what.find(": ", column); colon != std::string::npos)
+    return what.substr(colon + 2);
+  if (what.rfind("[json.exception.", 0) == 0)
+    if (const auto end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+  return what;
 }
 
 bool ParseIndex(std::string_view digits, std::size_t* out) {
@@ -94,11 +128,19 @@ void SceneBuilder::Error(const std::string& object_path, const std::string& fiel
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(std::string_view json_text) {
+  if (NestingDepth(json_text) > kMaxNesting) {
+    Error("", "", "values nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    return {};
+  }
   Json doc;
   try {
     doc = Json::parse(json_text.begin(), json_text.end());
   } catch (const Json::parse_error& e) {
-    Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + e.what());
+    Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + ParseProblem(e.what()));
+    return {};
+  } catch (const Json::exception& e) {
+    // The parser also throws out_of_range, for a number too large for a double.
+    Error("", "", std::string("malformed JSON: ") + ParseProblem(e.what()));
     return {};
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

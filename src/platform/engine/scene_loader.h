@@ -21,7 +21,8 @@ class SceneBuilder {
   std::vector<std::unique_ptr<GameObject>> Build(std::string_view json_text);
   const ContentErrors& errors() const { return errors_; }
 
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = 64;         // objects inside objects
+  static constexpr std::size_t kMaxNesting = 256;  // arrays and objects of the JSON text
 
  private:
   struct PendingRef {

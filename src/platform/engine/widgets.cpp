@@ -56,7 +56,12 @@ const auto kSlider = Register<Slider>("Slider")
 MethodArg ArgFromJson(const Json& j, bool* ok) {
   *ok = true;
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<std::int32_t>();
+  if (j.is_number_integer()) {
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT32_MAX
+                                             : j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+    *ok = fits;
+    return fits ? MethodArg(j.get<std::int32_t>()) : MethodArg();
+  }
   if (j.is_number_float()) return j.get<float>();
   if (j.is_string()) return j.get<std::string>();
   *ok = j.is_null();
@@ -102,7 +107,7 @@ void Codec<Binding>::Read(const Json& j, Binding& v, ReadContext& ctx) {
   if (!method) return ctx.Error("unknown method \"" + v.method + "\"");
   bool ok = true;
   v.arg = j.contains("arg") ? ArgFromJson(j["arg"], &ok) : MethodArg{};
-  if (!ok) return ctx.Error("the argument of \"" + v.method + "\" must be a bool, number or string");
+  if (!ok) return ctx.Error("the argument of \"" + v.method + "\" must be a bool, 32-bit int, number or string");
   if (method->arg == ArgKind::Float && KindOf(v.arg) == ArgKind::Int) v.arg = static_cast<float>(std::get<std::int32_t>(v.arg));
   const bool value_supplied = method->arg == ArgKind::Float && KindOf(v.arg) == ArgKind::None;
   if (KindOf(v.arg) != method->arg && !value_supplied)
@@ -124,6 +129,8 @@ Json Codec<Binding>::Write(const Binding& v) {
 }
 
 void Button::Click() {
+  // The player's checks (active, interactable) belong to whoever taps: input and the driver's
+  // click. A scene binding or the driver's call clicks as it is told.
   engine().SetSelectedObject(&object());
   const ObjectHandle self = handle();
   const auto bindings = onClick;  // a listener may change the button
@@ -131,8 +138,7 @@ void Button::Click() {
     b.Invoke(engine());
     if (!self.get()) return;
   }
-  const auto listeners = listeners_;
-  for (const auto& listener : listeners) listener();
+  for (const auto& listener : listeners_.Snapshot()) listener();
 }
 
 float Slider::Clamp(float v) const {
@@ -149,8 +155,7 @@ void Slider::SetValue(float new_value) {
   value = clamped;
   const auto bindings = onValueChanged;
   for (const Binding& b : bindings) b.Invoke(engine(), &clamped);
-  const auto listeners = listeners_;
-  for (const auto& listener : listeners) listener(clamped);
+  for (const auto& listener : listeners_.Snapshot()) listener(clamped);
 }
 
 }  // namespace engine

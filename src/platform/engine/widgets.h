@@ -9,6 +9,24 @@
 
 namespace engine {
 
+// Listeners added in code belong to the widget they were added to: a copy of the widget
+// (a template's copy) starts with none, while the bindings written in scene data are copied.
+template <class F>
+class RuntimeListeners {
+ public:
+  RuntimeListeners() = default;
+  RuntimeListeners(const RuntimeListeners&) {}
+  RuntimeListeners& operator=(const RuntimeListeners&) { return *this; }
+  void Add(std::function<F> listener) { list_.push_back(std::move(listener)); }
+  void Clear() { list_.clear(); }
+  // A listener may add or remove listeners; the call goes to those present when it started.
+  std::vector<std::function<F>> Snapshot() const { return list_; }
+  std::size_t size() const { return list_.size(); }
+
+ private:
+  std::vector<std::function<F>> list_;
+};
+
 // Where an object sits on the reference canvas: anchors and pivot in 0..1 of the parent,
 // position of the pivot from the anchors and size in canvas pixels.
 class UiRect : public Behaviour {
@@ -58,13 +76,14 @@ class Button : public Behaviour {
   bool interactable = true;
   std::vector<Binding> onClick;
 
-  // A player's tap: the button's object becomes the selected object, then the listeners run.
+  // The button's object becomes the selected object, then the listeners run. It checks no flag:
+  // a player's tap is checked first by the tapping side (input, the driver's click).
   void Click();
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
+  void AddListener(std::function<void()> listener) { listeners_.Add(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.Clear(); }
 
  private:
-  std::vector<std::function<void()>> listeners_;
+  RuntimeListeners<void()> listeners_;
 };
 
 class Slider : public Behaviour {
@@ -78,12 +97,12 @@ class Slider : public Behaviour {
   // Clamps to the range; the listeners run only when the value changed.
   void SetValue(float new_value);
   void SetValueWithoutNotify(float new_value);
-  void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
+  void AddListener(std::function<void(float)> listener) { listeners_.Add(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.Clear(); }
 
  private:
   float Clamp(float v) const;
-  std::vector<std::function<void(float)>> listeners_;
+  RuntimeListeners<void(float)> listeners_;
 };
 
 template <>

@@ -1,0 +1,138 @@
+// The 3D level under load: the view at 1280 x 720 with 30 enemies in sight (the target is
+// under 4 ms a frame on one core), and one frame of the game with 30 enemies hunting the
+// player (under 16.7 ms holds 60 frames per second).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/shooter/rig_vitals.h"
+#include "platform/world/map_writer.h"
+#include "platform/world/raycast_renderer.h"
+#include "level/level_scene.h"
+#include "level/level_world.h"
+
+namespace {
+
+constexpr int kEnemies = 30;
+
+// A 32 x 32 yard walled round, with crate stacks every few cells and 30 enemies in rows ahead of
+// the spawn, all in view.
+world::TileMap Yard() {
+  world::TileMap map;
+  map.width = map.height = 32;
+  map.walls.assign(32 * 32, 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 31 || y == 31;
+      const bool crate = x % 6 == 3 && y % 6 == 3 && y > 6;
+      if (edge || crate) map.walls[static_cast<std::size_t>(y * 32 + x)] = static_cast<std::uint8_t>(1 + (x + y) % 6);
+    }
+  map.spawn = {32, 4};
+  map.spawnFacing = 0;  // towards +z, down the yard
+  const char* kinds[] = {"rifleman", "heavy", "officer"};
+  for (int i = 0; i < kEnemies; ++i) {
+    world::MapEnemy e;
+    e.kind = kinds[i % 3];
+    e.position = {16 + static_cast<float>(i % 10) * 3.3f, 20 + static_cast<float>(i / 10) * 9.0f};
+    e.facing = 180;
+    map.enemies.push_back(e);
+  }
+  return map;
+}
+
+world::Picture Pattern(int w, int h, int seed, bool cutout) {
+  world::Picture p{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto v = static_cast<std::uint8_t>((x * 7 + y * 13 + seed * 31) & 0xFF);
+      const bool clear = cutout && (x < w / 5 || x > w - w / 5);
+      p.pixels[static_cast<std::size_t>(y * w + x)] = world::Picture::Pack(v, static_cast<std::uint8_t>(255 - v), 90, clear ? 0 : 255);
+    }
+  return p;
+}
+
+world::PictureSet Pictures() {
+  world::PictureSet set;
+  for (int i = 0; i < world::kWallTextureCount; ++i) set.walls[static_cast<std::size_t>(i)] = Pattern(64, 64, i, false);
+  for (const char* kind : {"rifleman", "heavy", "officer"}) {
+    set.sprites[std::string("enemy_") + kind] = Pattern(64, 128, 7, true);
+    set.sprites[std::string("enemy_") + kind + "_dead"] = Pattern(128, 64, 8, true);
+  }
+  set.rifleView = Pattern(320, 200, 9, true);
+  set.pistolView = Pattern(320, 200, 10, true);
+  set.muzzleFlash = Pattern(128, 128, 11, true);
+  set.hitMarker = Pattern(64, 64, 12, true);
+  return set;
+}
+
+void RenderView(benchmark::State& state, bool half) {
+  const world::TileMap map = Yard();
+  const world::Grid grid = world::Grid::FromMap(map);
+  const world::PictureSet pictures = Pictures();
+  world::View view;
+  view.eye = map.spawn;
+  view.yaw = map.spawnFacing;
+  view.eyeHeight = 1.1f;
+  view.weapon = world::HeldWeapon::Rifle;
+  view.muzzleFlash = true;
+  view.hitMarker = true;
+  view.halfResolution = half;
+  for (const world::MapEnemy& e : map.enemies) view.sprites.push_back({e.position, 1.8f, 0.45f, "enemy_" + e.kind});
+  world::FrameBuffer fb(1280, 720);
+  world::RaycastRenderer renderer;
+  float turn = 0;
+  for (auto _ : state) {
+    view.yaw = map.spawnFacing + std::sin(turn) * 20;  // sway, so the walls do not repeat
+    turn += 0.05f;
+    renderer.Render(grid, view, pictures, fb);
+    benchmark::DoNotOptimize(fb.pixels.data());
+  }
+}
+
+void BM_WorldView_1280x720_30Enemies(benchmark::State& state) { RenderView(state, false); }
+void BM_WorldView_1280x720_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
+BENCHMARK(BM_WorldView_1280x720_30Enemies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldView_1280x720_30Enemies_LowGraphics)->Unit(benchmark::kMillisecond);
+
+// One game frame (the engine's step: the world's movement, aiming, enemy senses and brains,
+// enemy fire) with the player walking and shooting among 30 alerted enemies.
+void BM_WorldGameFrame_30Enemies(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "strikeline-world-bench";
+  std::filesystem::create_directories(folder / "maps");
+  const world::TileMap map = Yard();
+  std::ofstream(folder / "maps" / "yard.tmj") << world::WriteMap(map);
+  engine::EngineConfig config;
+  config.content = folder;
+  config.seed = 3;
+  engine::Engine e(config);
+  e.AddSceneText("Yard", level::PracticeSceneText(map, "maps/yard.tmj"));
+  e.LoadScene("Yard");
+  e.Step(1.0 / 60);
+  e.Step(1.0 / 60);
+  auto* world = e.FindBehaviour<level::LevelWorld>();
+  if (!world || !world->Ready()) {
+    state.SkipWithError("the yard did not load");
+    return;
+  }
+  e.Prefs().SetInt("AutoFireOnOff", 0);
+  // The player must outlive the run, so that the enemies keep hunting and shooting.
+  if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
+  int frame = 0;
+  for (auto _ : state) {
+    world::PlayerControls c;
+    c.forward = (frame / 120) % 2 ? 1.0f : -1.0f;
+    c.lookX = 3;
+    c.fire = frame % 3 == 0;
+    world->SetControls(c);
+    e.Step(1.0 / 60);
+    benchmark::DoNotOptimize(world->View());
+    ++frame;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WorldGameFrame_30Enemies)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "flow/loading.h"
+
+#include <utility>
+
+#include "flow/load_routine.h"
+#include "platform/engine/engine.h"
+#include "services/game_analytics.h"
+
+void Loading::OnFirstFrame() {
+  StartSequence(LoadScene("Menu"));
+  if (GameAnalytics::instance) GameAnalytics::instance->LogEvent("Loading");
+}
+
+engine::Sequence Loading::LoadScene(std::string sceneName) {
+  co_await engine::WaitSeconds(kWaitSeconds);
+  StartSequence(LoadAsynchronously(std::move(sceneName)));
+}
+
+engine::Sequence Loading::LoadAsynchronously(std::string sceneName) {
+  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, {});
+}
+
+namespace {
+const auto kLoading = engine::Register<Loading>("Loading")
+                          .Field("loadingTopImage", &Loading::loadingTopImage)
+                          .Method("LoadScene", &Loading::LoadScene)
+                          .Method("LoadAsynchronously", &Loading::LoadAsynchronously);
+}  // namespace

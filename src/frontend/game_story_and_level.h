@@ -1,0 +1,17 @@
+#pragma once
+// The story-and-level screen's buttons: one button per story, built when the menu scene starts,
+// and the click handlers of story and level buttons. The selection lives only in the profile
+// (LastStoryIndex, the story's LastLevelIndex entry); UpdateUI.GameStoryAndLevleScreenUI draws it.
+#include "profile/single_instance.h"
+
+class GameStoryAndLevel : public SceneSingleInstance<GameStoryAndLevel> {
+ public:
+  void StoryButtonClicked();
+  void LevelButtonClicked();
+
+ protected:
+  void OnFirstFrame() override;
+
+ private:
+  void CreatGameStoryButton();
+};

@@ -1,0 +1,311 @@
+#include "frontend/menu.h"
+
+#include <string>
+#include <utility>
+
+#include "catalog/game_data.h"
+#include "frontend/game_inventory.h"
+#include "frontend/service_calls.h"
+#include "frontend/story_selection.h"
+#include "frontend/update_ui.h"
+#include "frontend/web_link.h"
+#include "frontend/widget_access.h"
+#include "flow/load_routine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/sound/sound_kit.h"
+#include "profile/static_key.h"
+
+namespace {
+
+const auto kRegistration =
+    engine::Register<Menu>("Menu")
+        .Field("menuScreen", &Menu::menuScreen)
+        .Field("medalScreen", &Menu::medalScreen)
+        .Field("scoreScreen", &Menu::scoreScreen)
+        .Field("inventoryScreen", &Menu::inventoryScreen)
+        .Field("storyAndLevelScreen", &Menu::storyAndLevelScreen)
+        .Field("storeScreen", &Menu::storeScreen)
+        .Field("settingScreen", &Menu::settingScreen)
+        .Field("loadingScreen", &Menu::loadingScreen)
+        .Field("exitScreen", &Menu::exitScreen)
+        .Field("popUpSuccessfulScreen", &Menu::popUpSuccessfulScreen)
+        .Field("popUpFaildScreen", &Menu::popUpFaildScreen)
+        .Field("loadingTopImage", &Menu::loadingTopImage)
+        .Field("loadingScreenProgress", &Menu::loadingScreenProgress)
+        .Field("storeWebAddress", &Menu::storeWebAddress)
+        .Field("developerId", &Menu::developerId)
+        .Field("privacyPolicyUrl", &Menu::privacyPolicyUrl)
+        .Method("GoToMenuScreen", &Menu::GoToMenuScreen)
+        .Method("GoToMedalScreen", &Menu::GoToMedalScreen)
+        .Method("GoToScoreScreen", &Menu::GoToScoreScreen)
+        .Method("GoToInventoryScreen", &Menu::GoToInventoryScreen)
+        .Method("GoToStoreScreen", &Menu::GoToStoreScreen)
+        .Method("GoToStoryAndLevelScreen", &Menu::GoToStoryAndLevelScreen)
+        .Method("GoToSettingScreen", &Menu::GoToSettingScreen)
+        .Method("BackToMenuScreen", &Menu::BackToMenuScreen)
+        .Method("GoToExitScreen", &Menu::GoToExitScreen)
+        .Method("_Yes_ExitGame", &Menu::_Yes_ExitGame)
+        .Method("_No_ExitGame", &Menu::_No_ExitGame)
+        .Method("RateUs", &Menu::RateUs)
+        .Method("MoreGames", &Menu::MoreGames)
+        .Method("PrivacyPolicy", &Menu::PrivacyPolicy)
+        .Method("ShowMoreGameAds", &Menu::ShowMoreGameAds)
+        .Method("ShowRewardedVideCash", &Menu::ShowRewardedVideCash)
+        .Method("ShowRewardedVideMedal", &Menu::ShowRewardedVideMedal)
+        .Method("SoundOnButtonClicked", &Menu::SoundOnButtonClicked)
+        .Method("SoundOffButtonClicked", &Menu::SoundOffButtonClicked)
+        .Method("MusicOnButtonClicked", &Menu::MusicOnButtonClicked)
+        .Method("MusicOffButtonClicked", &Menu::MusicOffButtonClicked)
+        .Method("AutoFireOnButtonClicked", &Menu::AutoFireOnButtonClicked)
+        .Method("AutoFireOffButtonClicked", &Menu::AutoFireOffButtonClicked)
+        .Method("GraphicHighButtonClicked", &Menu::GraphicHighButtonClicked)
+        .Method("GraphicLowButtonClicked", &Menu::GraphicLowButtonClicked)
+        .Method("AIMSensitivityButtonClicked", &Menu::AIMSensitivityButtonClicked)
+        .Method("GoToPopUpSuccessfulScreen", &Menu::GoToPopUpSuccessfulScreen)
+        .Method("GoToPopUpFaildScreen", &Menu::GoToPopUpFaildScreen)
+        .Method("BackFromPopUpScreen", &Menu::BackFromPopUpScreen)
+        .Method("ItemBuyFromInventory", &Menu::ItemBuyFromInventory)
+        .Method("ItemUseFromInventory", &Menu::ItemUseFromInventory)
+        .Method("NextInventoryWeapon", &Menu::NextInventoryWeapon)
+        .Method("PreviousInventoryWeapon", &Menu::PreviousInventoryWeapon)
+        .Method("GamePlayButtonClicked", &Menu::GamePlayButtonClicked)
+        .Method("LoadAsynchronously", &Menu::LoadAsynchronously)
+        .Method("DisableAllScreen", &Menu::DisableAllScreen);
+
+void Render(void (UpdateUI::*render)()) {
+  if (UpdateUI* ui = UpdateUI::instance.get()) (ui->*render)();
+}
+
+void ForwardToInventory(engine::Engine& engine, void (GameInventory::*operation)()) {
+  frontend::PlayClick(engine);
+  if (GameInventory* inventory = GameInventory::instance.get()) (inventory->*operation)();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start and the back key
+
+void Menu::OnFirstFrame() {
+  frontend::ApplyStoredVolumes(engine());
+  GoToMenuScreen();
+  frontend::StartBackgroundMusicIfSilent(engine());
+  frontend::ShowBanner(engine());
+}
+
+void Menu::OnFrame() {
+  const engine::GameObject* menu = menuScreen.get();
+  if (menu && menu->activeSelf() && engine().BackKeyDown()) GoToExitScreen();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens
+
+void Menu::DisableAllScreen() {
+  for (const engine::ObjectHandle* screen :
+       {&menuScreen, &medalScreen, &scoreScreen, &inventoryScreen, &storyAndLevelScreen, &storeScreen, &settingScreen,
+        &loadingScreen, &exitScreen, &popUpSuccessfulScreen, &popUpFaildScreen})
+    frontend::SetActive(*screen, false);
+}
+
+void Menu::SwitchTo(const engine::ObjectHandle& screen, void (UpdateUI::*render)(), std::string_view eventName) {
+  Render(render);  // filled before it becomes visible
+  DisableAllScreen();
+  frontend::SetActive(screen, true);
+  frontend::LogEvent(engine(), eventName);
+}
+
+void Menu::GoToMenuScreen() { SwitchTo(menuScreen, &UpdateUI::GameMenuScreenUI, "Menu_Screen"); }
+
+void Menu::GoToMedalScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(medalScreen, &UpdateUI::GameQuestScreenUI, "Medal_Screen");
+}
+
+void Menu::GoToScoreScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(scoreScreen, &UpdateUI::GameScoreScreenUI, "Score_Screen");
+}
+
+void Menu::GoToInventoryScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(inventoryScreen, &UpdateUI::GameInventoryScreenUI, "Inventory_Screen");
+}
+
+void Menu::GoToStoreScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(storeScreen, &UpdateUI::GameStoreScreenUI, "Store_Screen");
+}
+
+void Menu::GoToStoryAndLevelScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(storyAndLevelScreen, &UpdateUI::GameStoryAndLevleScreenUI, "StoryAndLevel_Screen");
+}
+
+void Menu::GoToSettingScreen() {
+  frontend::PlayClick(engine());
+  SwitchTo(settingScreen, &UpdateUI::GameSettingScreenUI, "Setting_Screen");
+}
+
+void Menu::BackToMenuScreen() {
+  frontend::PlayClick(engine());
+  GoToMenuScreen();
+}
+
+void Menu::GoToExitScreen() {
+  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::NoReward);
+  frontend::PlayClick(engine());
+  DisableAllScreen();
+  frontend::SetActive(exitScreen, true);
+  frontend::LogEvent(engine(), "Exit_Screen");
+}
+
+void Menu::_Yes_ExitGame() {
+  frontend::PlayClick(engine());
+  engine().Quit();
+}
+
+void Menu::_No_ExitGame() {
+  frontend::PlayClick(engine());
+  DisableAllScreen();
+  frontend::SetActive(menuScreen, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outside links
+
+void Menu::RateUs() {
+  frontend::PlayClick(engine());
+  frontend::OpenWebLink(engine(), frontend::WithQuery(storeWebAddress, "/store/apps/details", "id", engine().ApplicationId()));
+  frontend::LogEvent(engine(), "RateUs");
+}
+
+void Menu::MoreGames() {
+  frontend::PlayClick(engine());
+  frontend::OpenWebLink(engine(), frontend::WithQuery(storeWebAddress, "/store/apps/developer", "id", developerId));
+  frontend::LogEvent(engine(), "MoreGames");
+}
+
+void Menu::PrivacyPolicy() {
+  frontend::PlayClick(engine());
+  frontend::OpenWebLink(engine(), privacyPolicyUrl);
+  frontend::LogEvent(engine(), "PrivacyPolicy");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adverts
+
+void Menu::ShowMoreGameAds() { frontend::ShowInterstitial(engine()); }
+
+void Menu::ShowRewardedVideCash() {
+  frontend::PlayClick(engine());
+  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::Cash, kCashVideoAmount);
+}
+
+void Menu::ShowRewardedVideMedal() {
+  frontend::PlayClick(engine());
+  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::Medal, kMedalVideoAmount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings: the click plays before the volume changes, so switching sound on is silent.
+
+void Menu::SetSound(bool on) {
+  frontend::PlayClick(engine());
+  const float volume = on ? 1.0f : 0.0f;
+  auto& prefs = engine().Prefs();
+  prefs.SetInt(StaticKey::SoundOnOff, on ? 1 : 0);
+  prefs.SetFloat(StaticKey::GlobalSoundsVolume, volume);
+  prefs.SetFloat(StaticKey::GlobalUISoundsVolume, volume);
+  if (auto* kit = engine().services().Get<sound::SoundKit>()) {
+    kit->SetGlobalSoundsVolume(volume);
+    kit->SetGlobalUISoundsVolume(volume);
+  }
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::SetMusic(bool on) {
+  frontend::PlayClick(engine());
+  const float volume = on ? 1.0f : 0.0f;
+  engine().Prefs().SetInt(StaticKey::MusicOnOff, on ? 1 : 0);
+  engine().Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
+  if (auto* kit = engine().services().Get<sound::SoundKit>()) kit->SetGlobalMusicVolume(volume);
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::StoreSetting(std::string_view key, int value) {
+  frontend::PlayClick(engine());
+  engine().Prefs().SetInt(key, value);
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::SoundOnButtonClicked() { SetSound(true); }
+void Menu::SoundOffButtonClicked() { SetSound(false); }
+void Menu::MusicOnButtonClicked() { SetMusic(true); }
+void Menu::MusicOffButtonClicked() { SetMusic(false); }
+void Menu::AutoFireOnButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 1); }
+void Menu::AutoFireOffButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 0); }
+void Menu::GraphicHighButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 1); }
+void Menu::GraphicLowButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 0); }
+
+void Menu::AIMSensitivityButtonClicked(float val) {
+  // Written so that NaN lands on the lower bound too.
+  if (!(val >= kMinAimSensitivity)) val = kMinAimSensitivity;
+  if (val > kMaxAimSensitivity) val = kMaxAimSensitivity;
+  engine().Prefs().SetFloat(StaticKey::AIMSensitivity, val);
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Purchase pop-ups, over the current screen
+
+void Menu::GoToPopUpSuccessfulScreen() {
+  frontend::SetActive(popUpSuccessfulScreen, true);
+  Render(&UpdateUI::GameInventoryScreenUI);
+  Render(&UpdateUI::GameStoreScreenUI);
+}
+
+void Menu::GoToPopUpFaildScreen() {
+  frontend::SetActive(popUpFaildScreen, true);
+  Render(&UpdateUI::GameInventoryScreenUI);
+  Render(&UpdateUI::GameStoreScreenUI);
+}
+
+void Menu::BackFromPopUpScreen() {
+  frontend::PlayClick(engine());
+  frontend::SetActive(popUpSuccessfulScreen, false);
+  frontend::SetActive(popUpFaildScreen, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inventory buttons
+
+void Menu::ItemBuyFromInventory() { ForwardToInventory(engine(), &GameInventory::ItemBuyFromInventory); }
+void Menu::ItemUseFromInventory() { ForwardToInventory(engine(), &GameInventory::ItemUseFromInventory); }
+void Menu::NextInventoryWeapon() { ForwardToInventory(engine(), &GameInventory::NextInventoryWeapon); }
+void Menu::PreviousInventoryWeapon() { ForwardToInventory(engine(), &GameInventory::PreviousInventoryWeapon); }
+
+// ---------------------------------------------------------------------------------------------
+// Play
+
+void Menu::GamePlayButtonClicked() {
+  const frontend::StorySelection chosen = frontend::StorySelection::Read(engine());
+  if (!chosen.levelInfo) {
+    // Not offered by the screen (the button is hidden); a stray call must not strand the player
+    // on the loading screen.
+    engine().Log("There is no level to play");
+    return;
+  }
+  frontend::ShowInterstitial(engine());
+  frontend::PlayClick(engine());
+  DisableAllScreen();
+  frontend::SetActive(loadingScreen, true);
+  // The level reads the selection back, so the one shown is the one stored.
+  chosen.Commit(engine());
+  engine().Prefs().SetInt(StaticKey::LevelToPlay, chosen.level + 1);
+  StartSequence(LoadAsynchronously(chosen.storyInfo->storySceneName));
+}
+
+engine::Sequence Menu::LoadAsynchronously(std::string sceneName) {
+  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+}

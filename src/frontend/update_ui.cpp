@@ -1,0 +1,172 @@
+#include "frontend/update_ui.h"
+
+#include <string>
+
+#include "frontend/game_quests.h"
+#include "frontend/number_format.h"
+#include "frontend/widget_access.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/composite_key.h"
+#include "profile/static_key.h"
+
+namespace {
+
+const auto kRegistration =
+    engine::Register<UpdateUI>("UpdateUI")
+        .Field("menuMedalText", &UpdateUI::menuMedalText)
+        .Field("menuCashText", &UpdateUI::menuCashText)
+        .Field("menuStarsText", &UpdateUI::menuStarsText)
+        .Field("menuClaimReward", &UpdateUI::menuClaimReward)
+        .Field("menuClaimRewardText", &UpdateUI::menuClaimRewardText)
+        .Field("scoreMedalText", &UpdateUI::scoreMedalText)
+        .Field("scoreCashText", &UpdateUI::scoreCashText)
+        .Field("scoreTotalKillsText", &UpdateUI::scoreTotalKillsText)
+        .Field("scoreTotalHeadShotsText", &UpdateUI::scoreTotalHeadShotsText)
+        .Field("scoreOverallAccuracyText", &UpdateUI::scoreOverallAccuracyText)
+        .Field("scoreLongestShotDistanceText", &UpdateUI::scoreLongestShotDistanceText)
+        .Field("scoreTotalTimePlayedText", &UpdateUI::scoreTotalTimePlayedText)
+        .Field("scoreTotalMedalsText", &UpdateUI::scoreTotalMedalsText)
+        .Field("questContent", &UpdateUI::questContent)
+        .Field("questRef", &UpdateUI::questRef)
+        .Field("questMedalText", &UpdateUI::questMedalText)
+        .Field("questCashText", &UpdateUI::questCashText)
+        .Field("storeMedalText", &UpdateUI::storeMedalText)
+        .Field("storeCashText", &UpdateUI::storeCashText)
+        .Field("storeContent", &UpdateUI::storeContent)
+        .Field("storeBtnRef", &UpdateUI::storeBtnRef)
+        .Field("soundOn", &UpdateUI::soundOn)
+        .Field("soundOff", &UpdateUI::soundOff)
+        .Field("musicOn", &UpdateUI::musicOn)
+        .Field("musicOff", &UpdateUI::musicOff)
+        .Field("graphicHigh", &UpdateUI::graphicHigh)
+        .Field("graphicLow", &UpdateUI::graphicLow)
+        .Field("autoFireOn", &UpdateUI::autoFireOn)
+        .Field("autoFireOff", &UpdateUI::autoFireOff)
+        .Field("aimSensitivity", &UpdateUI::aimSensitivity)
+        .Field("inventoryContent", &UpdateUI::inventoryContent)
+        .Field("inventoryRef", &UpdateUI::inventoryRef)
+        .Field("invMedalText", &UpdateUI::invMedalText)
+        .Field("invCashText", &UpdateUI::invCashText)
+        .Field("invGernadeText", &UpdateUI::invGernadeText)
+        .Field("invHealthText", &UpdateUI::invHealthText)
+        .Field("invArmorText", &UpdateUI::invArmorText)
+        .Field("mainGunImage", &UpdateUI::mainGunImage)
+        .Field("gunHeading", &UpdateUI::gunHeading)
+        .Field("gunDescription", &UpdateUI::gunDescription)
+        .Field("gunTitle", &UpdateUI::gunTitle)
+        .Field("gunPriceValue", &UpdateUI::gunPriceValue)
+        .Field("gunBuyButton", &UpdateUI::gunBuyButton)
+        .Field("gunUseButton", &UpdateUI::gunUseButton)
+        .Field("gunTypeInfo", &UpdateUI::gunTypeInfo)
+        .Field("storyContent", &UpdateUI::storyContent)
+        .Field("storyRef", &UpdateUI::storyRef)
+        .Field("storyNormalImage", &UpdateUI::storyNormalImage)
+        .Field("storySelecedImage", &UpdateUI::storySelecedImage)
+        .Field("levelContent", &UpdateUI::levelContent)
+        .Field("levelRef", &UpdateUI::levelRef)
+        .Field("starColor", &UpdateUI::starColor)
+        .Field("levelName", &UpdateUI::levelName)
+        .Field("levelDescription", &UpdateUI::levelDescription)
+        .Field("levelImage", &UpdateUI::levelImage)
+        .Field("levelPlayButton", &UpdateUI::levelPlayButton)
+        .Method("GameMenuScreenUI", &UpdateUI::GameMenuScreenUI)
+        .Method("GameQuestScreenUI", &UpdateUI::GameQuestScreenUI)
+        .Method("GameScoreScreenUI", &UpdateUI::GameScoreScreenUI)
+        .Method("GameStoreScreenUI", &UpdateUI::GameStoreScreenUI)
+        .Method("GameSettingScreenUI", &UpdateUI::GameSettingScreenUI)
+        .Method("GameInventoryScreenUI", &UpdateUI::GameInventoryScreenUI)
+        .Method("GameStoryAndLevleScreenUI", &UpdateUI::GameStoryAndLevleScreenUI)
+        .Method("UpdatingPendingReward", &UpdateUI::UpdatingPendingReward);
+
+std::string StoredInt(const prefs::PrefStore& prefs, std::string_view key) {
+  return frontend::FormatInt(prefs.GetInt(key, 0));
+}
+
+// The chosen one of a pair of buttons is opaque, the other dimmed; both stay visible.
+void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<engine::Button>& other) {
+  if (auto* image = chosen ? chosen->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kOpaqueWhite;
+  if (auto* image = other ? other->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kDimmedWhite;
+}
+
+}  // namespace
+
+void UpdateUI::GameMenuScreenUI() {
+  const auto& prefs = engine().Prefs();
+  frontend::SetText(menuMedalText, StoredInt(prefs, StaticKey::Medal));
+  frontend::SetText(menuCashText, StoredInt(prefs, StaticKey::Cash));
+  frontend::SetText(menuStarsText, StoredInt(prefs, StaticKey::Star) + "/105 ");
+  if (GameQuests::instance) frontend::SetText(menuClaimRewardText, GameQuests::instance->CalculatePendingReward());
+  StartSequence("UpdatingPendingReward");
+}
+
+engine::Sequence UpdateUI::UpdatingPendingReward() {
+  co_await engine::WaitSeconds(1.0);
+  if (GameQuests::instance) frontend::SetText(menuClaimRewardText, GameQuests::instance->CalculatePendingReward());
+}
+
+void UpdateUI::GameQuestScreenUI() {
+  const auto& prefs = engine().Prefs();
+  frontend::SetText(questMedalText, StoredInt(prefs, StaticKey::Medal));
+  frontend::SetText(questCashText, StoredInt(prefs, StaticKey::Cash));
+  GameQuests* quests = GameQuests::instance.get();
+  const engine::GameObject* content = questContent.get();
+  if (!quests || !content) return;
+  const auto count = static_cast<std::int32_t>(quests->allQuestsInformation.size());
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string name = frontend::FormatInt(i);
+    engine::GameObject* claim = frontend::ChildNamed(frontend::ChildNamed(content->Child(i), "BG"), name);
+    if (!claim) {
+      engine().Log("Quest row " + name + " has no claim button under BG");
+      continue;
+    }
+    engine::GameObject* label = frontend::ChildNamed(claim, "ClaimBtnText");
+    if (prefs.GetInt(CompositeKey::RewardClaimed(i), 0) != 0) {
+      claim->SetActive(false);
+    } else {
+      const auto type = quests->allQuestsInformation[static_cast<std::size_t>(i)].questType;
+      frontend::SetText(frontend::WidgetOn<engine::Text>(label), quests->UpdateQuestCompletedStatus(i, type));
+    }
+    // Read after the progress step, so a quest that reached its target just now already counts.
+    if (prefs.GetInt(CompositeKey::QuestCompleted(i), 0) != 0) {
+      if (auto* button = claim->Get<engine::Button>()) button->interactable = true;
+      frontend::SetText(frontend::WidgetOn<engine::Text>(label), "Claim");
+    }
+  }
+}
+
+void UpdateUI::GameScoreScreenUI() {
+  const auto& prefs = engine().Prefs();
+  frontend::SetText(scoreMedalText, StoredInt(prefs, StaticKey::Medal));
+  frontend::SetText(scoreCashText, StoredInt(prefs, StaticKey::Cash));
+  frontend::SetText(scoreTotalKillsText, StoredInt(prefs, StaticKey::TotalEnemyKillShot));
+  frontend::SetText(scoreTotalHeadShotsText, StoredInt(prefs, StaticKey::TotalEnemyKillHeadShot));
+  frontend::SetText(scoreOverallAccuracyText, frontend::FormatTruncated(prefs.GetFloat(StaticKey::ShotAccuracy, 0.0f)));
+  frontend::SetText(scoreLongestShotDistanceText, frontend::FormatGeneral(prefs.GetFloat(StaticKey::LongestShot, 0.0f)));
+  frontend::SetText(scoreTotalTimePlayedText, frontend::FormatPlayTime(prefs.GetInt(StaticKey::GamePlayTime, 0)));
+  frontend::SetText(scoreTotalMedalsText, StoredInt(prefs, StaticKey::TotalMedals));
+}
+
+void UpdateUI::GameStoreScreenUI() {
+  const auto& prefs = engine().Prefs();
+  frontend::SetText(storeMedalText, StoredInt(prefs, StaticKey::Medal));
+  frontend::SetText(storeCashText, StoredInt(prefs, StaticKey::Cash));
+}
+
+void UpdateUI::GameSettingScreenUI() {
+  const auto& prefs = engine().Prefs();
+  // The visible button of each pair is the one that changes the setting.
+  const bool soundIsOn = prefs.GetInt(StaticKey::SoundOnOff, 1) != 0;
+  frontend::SetActive(soundOn, !soundIsOn);
+  frontend::SetActive(soundOff, soundIsOn);
+  const bool musicIsOn = prefs.GetInt(StaticKey::MusicOnOff, 1) != 0;
+  frontend::SetActive(musicOn, !musicIsOn);
+  frontend::SetActive(musicOff, musicIsOn);
+
+  if (prefs.GetInt(StaticKey::GraphicHighLow, 1) != 0) ShowChoice(graphicHigh, graphicLow);
+  else ShowChoice(graphicLow, graphicHigh);
+  if (prefs.GetInt(StaticKey::AutoFireOnOff, 1) != 0) ShowChoice(autoFireOn, autoFireOff);
+  else ShowChoice(autoFireOff, autoFireOn);
+
+  // Shown without raising a change: drawing the screen never writes the setting back.
+  if (auto* slider = aimSensitivity.get()) slider->SetValueWithoutNotify(prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));
+}

@@ -1,0 +1,474 @@
+#include "level/level_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/enemyai/enemy_hit_zone.h"
+#include "platform/enemyai/enemy_vitals.h"
+#include "platform/enemyai/enemy_weapon.h"
+#include "platform/enemyai/squad_follower.h"
+#include "platform/enemyai/squad_leader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/widgets.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/shooter/explosion.h"
+#include "platform/shooter/look_control.h"
+#include "platform/shooter/player_rig.h"
+#include "platform/shooter/rig_vitals.h"
+#include "platform/shooter/weapon_rack.h"
+#include "platform/world/aim.h"
+#include "platform/world/collision.h"
+#include "platform/world/map_loader.h"
+#include "level/level_map.h"
+#include "profile/static_key.h"
+
+namespace level {
+namespace {
+
+const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld")
+                             .Field("walkSpeed", &LevelWorld::walkSpeed)
+                             .Field("sprintSpeed", &LevelWorld::sprintSpeed)
+                             .Field("bodyRadius", &LevelWorld::bodyRadius)
+                             .Field("eyeHeight", &LevelWorld::eyeHeight)
+                             .Field("wallHeight", &LevelWorld::wallHeight)
+                             .Field("lookScale", &LevelWorld::lookScale)
+                             .Field("enemyHeight", &LevelWorld::enemyHeight)
+                             .Field("enemyHalfWidth", &LevelWorld::enemyHalfWidth)
+                             .Field("enemyRadius", &LevelWorld::enemyRadius)
+                             .Field("enemyCloseness", &LevelWorld::enemyCloseness)
+                             .Field("grenadeThrowDistance", &LevelWorld::grenadeThrowDistance)
+                             .Field("grenadeFuseSeconds", &LevelWorld::grenadeFuseSeconds)
+                             .Field("grenadeDamage", &LevelWorld::grenadeDamage)
+                             .Field("grenadeRadius", &LevelWorld::grenadeRadius)
+                             .Field("grenadeHearingRange", &LevelWorld::grenadeHearingRange)
+                             .Field("muzzleFlashSeconds", &LevelWorld::muzzleFlashSeconds)
+                             .Field("hitMarkerSeconds", &LevelWorld::hitMarkerSeconds);
+
+// A weapon that holds this few rounds is drawn as a pistol.
+constexpr std::int32_t kPistolMagazine = 15;
+constexpr int kRandomSteps = 10000;
+
+world::Vec2 Floor(const engine::Vec3& v) { return {v.x, v.z}; }
+
+// The hit zones below an enemy, depth first.
+void CollectZones(engine::GameObject& object, std::vector<engine::GameObject*>& out) {
+  for (const auto& child : object.children()) {
+    if (child->Get<enemyai::EnemyHitZone>()) out.push_back(child.get());
+    CollectZones(*child, out);
+  }
+}
+
+template <class T>
+T* FindBelow(engine::GameObject& object) {
+  if (T* t = object.Get<T>()) return t;
+  for (const auto& child : object.children())
+    if (T* t = FindBelow<T>(*child)) return t;
+  return nullptr;
+}
+
+engine::Button* FindPauseButton(engine::GameObject& object) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (auto* button = object.Get<engine::Button>(); button && button->IsRunning() && button->interactable)
+    for (const engine::Binding& b : button->onClick)
+      if (b.method.ends_with(".PauseGame")) return button;
+  for (const auto& child : object.children())
+    if (engine::Button* b = FindPauseButton(*child)) return b;
+  return nullptr;
+}
+
+bool IsAncestorOrSelf(const engine::GameObject& ancestor, const engine::GameObject* o) {
+  for (; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+LevelWorld* LevelWorld::EnsureFor(engine::Engine& engine) {
+  if (auto* world = engine.FindBehaviour<LevelWorld>()) return world;
+  if (!engine.Find("AllLevels")) return nullptr;
+  return &engine.CreateObject(kObjectName).Add<LevelWorld>();
+}
+
+void LevelWorld::OnFirstFrame() {
+  if (!Bind()) bind_failed_ = true;
+}
+
+bool LevelWorld::Bind() {
+  engine::GameObject* all = engine().Find("AllLevels");
+  if (!all) {
+    engine().Log("LevelWorld: no AllLevels in this scene");
+    return false;
+  }
+  engine::GameObject* level = nullptr;
+  for (const auto& child : all->children())
+    if (child->activeInHierarchy()) {
+      level = child.get();
+      break;
+    }
+  if (!level) {
+    engine().Log("LevelWorld: no level is active under AllLevels");
+    return false;
+  }
+  const LevelMap* named = level->Get<LevelMap>();
+  if (!named || named->map.empty()) {
+    engine().Log("LevelWorld: level '" + level->name() + "' names no map");
+    return false;
+  }
+  world::MapLoad load = world::LoadMapFile(engine().ContentFolder() / named->map);
+  if (!load.map) {
+    for (const std::string& problem : load.problems) engine().Log("LevelWorld: " + problem);
+    return false;
+  }
+  map_ = std::move(*load.map);
+  grid_ = world::Grid::FromMap(map_);
+  BindEnemies(*level);
+  ready_ = true;
+  return true;
+}
+
+void LevelWorld::BindEnemies(engine::GameObject& level) {
+  enemies_.clear();
+  engine::GameObject* roster = level.FindChild("LevelEnemy");
+  if (!roster) return;
+  for (std::size_t i = 0; i < roster->ChildCount(); ++i) {
+    engine::GameObject& enemy = *roster->Child(i);
+    EnemyBody body;
+    body.object = enemy.handle();
+    std::vector<engine::GameObject*> zones;
+    CollectZones(enemy, zones);
+    engine::GameObject* head = nullptr;
+    engine::GameObject* rest = nullptr;
+    for (engine::GameObject* z : zones) {
+      if (!head && z->name() == enemyai::kHeadZoneName) head = z;
+      else if (!rest && z->name() != enemyai::kHeadZoneName) rest = z;
+    }
+    body.body = rest ? rest->handle() : enemy.handle();
+    body.head = head ? head->handle() : body.body;
+    if (i < map_.enemies.size()) body.kind = map_.enemies[i].kind;
+    const bool patrols = i < map_.enemies.size() && map_.enemies[i].patrol;
+    world::EnemyTuning tuning;
+    if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(enemy)) {
+      body.baseAccuracy = weapon->accuracy;
+      tuning.attackRange = std::min(tuning.attackRange, weapon->range);
+    }
+    body.brain = world::EnemyBrain(patrols, enemy.transform().rotation.y, tuning);
+    if (auto* vitals = enemyai::EnemyVitals::Of(enemy)) body.lastHealth = vitals->health;
+    enemies_.push_back(std::move(body));
+  }
+  // Squads as the kit knows them: each follower learns its leader's place in the list.
+  for (std::size_t j = 0; j < enemies_.size(); ++j) {
+    engine::GameObject* object = enemies_[j].object.get();
+    auto* leader = object ? FindBelow<enemyai::SquadLeader>(*object) : nullptr;
+    if (!leader) continue;
+    for (enemyai::SquadFollower* f : leader->LiveFollowers())
+      for (std::size_t i = 0; i < enemies_.size(); ++i)
+        if (i != j && enemies_[i].object.get() && IsAncestorOrSelf(*enemies_[i].object.get(), &f->object()))
+          enemies_[i].leader = static_cast<int>(j);
+  }
+}
+
+world::Vec2 LevelWorld::PlayerPosition() const {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  return rig ? Floor(rig->root->WorldPosition()) : world::Vec2{};
+}
+
+float LevelWorld::PlayerYaw() const {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig) return 0;
+  float yaw = rig->root->transform().rotation.y;
+  if (rig->look) yaw += rig->look->object().transform().rotation.y;
+  return yaw;
+}
+
+float LevelWorld::PlayerPitch() const {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  return rig && rig->look ? rig->look->object().transform().rotation.x : 0;
+}
+
+bool LevelWorld::PlayerDead() const {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  return !rig || !rig->vitals || rig->vitals->IsDead();
+}
+
+bool LevelWorld::WantsMouseCaptured() const { return ready_ && engine().timeScale() > 0 && !PlayerDead(); }
+
+void LevelWorld::OnFrame() {
+  const world::PlayerControls controls = controls_;
+  // Presses count once; the window hands over fresh controls every frame.
+  controls_ = {};
+  if (!ready_) return;
+  if (controls.pause && engine().timeScale() > 0 && !PlayerDead()) {
+    PressPauseButton();
+    return;
+  }
+  const float seconds = engine().deltaTime();
+  if (engine().timeScale() <= 0 || !(seconds > 0)) return;
+  if (!PlayerDead()) {
+    MovePlayer(controls, seconds);
+    HandleWeapons(controls);
+  }
+  ExplodeGrenades();
+  ThinkEnemies(seconds);
+}
+
+bool LevelWorld::PressPauseButton() {
+  for (engine::GameObject* root : engine().Roots())
+    if (engine::Button* button = FindPauseButton(*root)) {
+      button->Click();
+      return true;
+    }
+  // A pause button wired in code rather than in the scene: call the controller's own pause.
+  if (engine::GameObject* controller = engine().Find("GameController"))
+    for (const auto& b : controller->behaviours())
+      if (const engine::MethodInfo* pause = b->type().Method("PauseGame")) {
+        engine().Invoke(*b, *pause, {});
+        return true;
+      }
+  engine().Log("LevelWorld: no pause button");
+  return false;
+}
+
+void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds) {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig) return;
+  if (rig->look && (controls.lookX != 0 || controls.lookY != 0))
+    rig->look->Look(controls.lookX * lookScale, controls.lookY * lookScale);
+  const float yaw = PlayerYaw();
+  world::Vec2 move = world::YawDirection(yaw) * std::clamp(controls.forward, -1.0f, 1.0f) +
+                     world::YawDirection(yaw + 90) * std::clamp(controls.strafe, -1.0f, 1.0f);
+  const float length = world::Length(move);
+  if (!(length > 0)) return;
+  if (length > 1) move = move * (1 / length);
+  const float speed = controls.sprint ? sprintSpeed : walkSpeed;
+  const world::Vec2 from = PlayerPosition();
+  const world::Vec2 to = world::SlideMove(grid_, from, move * (speed * seconds), bodyRadius);
+  engine::Vec3& position = rig->root->transform().position;
+  position.x += to.x - from.x;
+  position.z += to.y - from.y;
+}
+
+void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig || !rig->rack) return;
+  shooter::WeaponRack& rack = *rig->rack;
+  // The owned weapons in slot order; the grenades are thrown with their own key.
+  std::vector<std::int32_t> owned;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(rack.slotOrder.size()); ++i)
+    if (const shooter::WeaponSlot* s = rack.Slot(i); s && s->owned && i != shooter::WeaponRack::kGrenadeSlot)
+      owned.push_back(i);
+  if (controls.weaponNumber >= 1 && static_cast<std::size_t>(controls.weaponNumber) <= owned.size())
+    rack.SelectSlot(owned[static_cast<std::size_t>(controls.weaponNumber - 1)]);
+  if (controls.wheel != 0 && !owned.empty()) {
+    const auto here = std::find(owned.begin(), owned.end(), rack.currentSlot);
+    const int n = static_cast<int>(owned.size());
+    const int at = here == owned.end() ? 0 : static_cast<int>(here - owned.begin());
+    const int next = ((at + controls.wheel) % n + n) % n;
+    rack.SelectSlot(owned[static_cast<std::size_t>(next)]);
+  }
+  if (controls.reload) rack.Reload();
+  if (controls.throwGrenade) ThrowGrenade();
+  const bool autoFire = engine().Prefs().GetInt(StaticKey::AutoFireOnOff, 1) != 0;
+  if (controls.fire || (autoFire && EnemyUnderCrosshair() >= 0)) {
+    if (rack.currentSlot == shooter::WeaponRack::kGrenadeSlot) ThrowGrenade();
+    else FireInHand();
+  }
+}
+
+ShotRecord LevelWorld::FireInHand() {
+  ShotRecord record;
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig || !rig->rack) return record;
+  shooter::WeaponSlot* weapon = rig->rack->weaponInHand.get();
+  if (!weapon || !weapon->Ready(engine().time())) return record;
+  const float u = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
+  const float v = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
+  const world::AimOffset off = world::SpreadOffset(weapon->spread, u, v);
+  std::vector<world::ShotTarget> targets;
+  std::vector<std::size_t> index;
+  for (std::size_t i = 0; i < enemies_.size(); ++i) {
+    const engine::GameObject* o = enemies_[i].object.get();
+    if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
+    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
+    index.push_back(i);
+  }
+  const world::ShotTrace trace = world::TraceShot(
+      grid_, {PlayerPosition(), eyeHeight, PlayerYaw() + off.yaw, PlayerPitch() + off.pitch, weapon->range}, targets);
+  engine::GameObject* struck = nullptr;
+  if (trace.target >= 0) {
+    const EnemyBody& e = enemies_[index[static_cast<std::size_t>(trace.target)]];
+    struck = (trace.zone == world::AimZone::Head ? e.head : e.body).get();
+  }
+  enemyai::EnemyVitals* vitals = struck ? enemyai::EnemyVitals::Of(*struck) : nullptr;
+  const bool wasAlive = vitals && !vitals->IsDead();
+  if (!rig->rack->FireAt(struck)) return record;
+  ++shotsFired;
+  flash_until_ = engine().time() + muzzleFlashSeconds;
+  HearNoise(PlayerPosition(), world::EnemyTuning{}.hearingRange);
+  if (!struck) return record;
+  record.hit = true;
+  record.head = trace.zone == world::AimZone::Head;
+  ++shotsHit;
+  marker_until_ = engine().time() + hitMarkerSeconds;
+  if (wasAlive && vitals->IsDead()) {
+    record.killed = true;
+    ++kills;
+    if (record.head) ++headShots;
+  }
+  return record;
+}
+
+void LevelWorld::ThrowGrenade() {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig || !rig->rack) return;
+  shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot);
+  const double now = engine().time();
+  if (!slot || !slot->owned || slot->reserveAmmo <= 0 || !grenade_pace_.Ready(now)) return;
+  grenade_pace_.Fired(now, 1);
+  if (slot->firesFromReserve) {
+    if (!slot->UseRound()) return;
+  } else {
+    --slot->reserveAmmo;
+  }
+  const world::Vec2 from = PlayerPosition();
+  const world::Vec2 dir = world::YawDirection(PlayerYaw());
+  const world::RayHit wall = grid_.CastRay(from, dir, grenadeThrowDistance);
+  // It lands short of the wall it would hit.
+  const float distance = wall.hit ? std::max(wall.distance - bodyRadius, 0.0f) : grenadeThrowDistance;
+  grenades_.push_back({from + dir * distance, now + grenadeFuseSeconds});
+}
+
+void LevelWorld::ExplodeGrenades() {
+  const double now = engine().time();
+  std::vector<Grenade> due;
+  std::erase_if(grenades_, [&](const Grenade& g) {
+    if (g.explodesAt > now) return false;
+    due.push_back(g);
+    return true;
+  });
+  if (due.empty()) return;
+  float damage = grenadeDamage, radius = grenadeRadius;
+  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+    if (shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot))
+      if (const auto* blast = slot->object().Get<shooter::Explosion>()) {
+        damage = blast->damage;
+        radius = blast->radius;
+      }
+  for (const Grenade& g : due) {
+    shooter::Explosion::Detonate(engine(), {g.at.x, 0, g.at.y}, damage, radius);
+    HearNoise(g.at, grenadeHearingRange);
+  }
+}
+
+void LevelWorld::HearNoise(const world::Vec2& at, float range) {
+  // Two noises in one frame: the wider one counts (both are near the player anyway).
+  if (!noise_ || range > noise_range_) {
+    noise_ = at;
+    noise_range_ = range;
+  }
+}
+
+void LevelWorld::ThinkEnemies(float seconds) {
+  const world::Vec2 player = PlayerPosition();
+  const bool playerDead = PlayerDead();
+  const auto rig = shooter::PlayerRig::Find(engine());
+  shooter::RigVitals* target = rig ? rig->vitals : nullptr;
+  towards_player_ = world::FlowField(grid_, player);
+  std::vector<int> alarms;
+  for (std::size_t i = 0; i < enemies_.size(); ++i) {
+    EnemyBody& e = enemies_[i];
+    engine::GameObject* o = e.object.get();
+    if (e.dead || !o || !o->activeInHierarchy()) continue;
+    enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+    if (vitals && vitals->IsDead()) {
+      e.dead = true;
+      e.brain.Die();
+      continue;
+    }
+    world::EnemySenses senses;
+    senses.self = Floor(o->WorldPosition());
+    senses.player = player;
+    senses.seesPlayer = !playerDead && grid_.HasLineOfSight(senses.self, player);
+    senses.heardShot = noise_ && world::Distance(*noise_, senses.self) <= noise_range_;
+    senses.hurt = vitals && vitals->health < e.lastHealth;
+    senses.squadAlarm = e.squadAlarm;
+    senses.pathToPlayer = towards_player_.DirectionFrom(senses.self);
+    e.squadAlarm = false;
+    if (vitals) e.lastHealth = vitals->health;
+    const world::EnemyIntent intent = e.brain.Think(senses, seconds);
+    if (intent.becameAlerted) alarms.push_back(static_cast<int>(i));
+
+    const world::Vec2 wanted = intent.velocity * seconds;
+    if (world::Length(wanted) > 0) {
+      const world::Vec2 next = senses.self + wanted;
+      if (world::Distance(next, player) >= enemyCloseness || world::Distance(next, player) > world::Distance(senses.self, player)) {
+        const world::Vec2 to = world::SlideMove(grid_, senses.self, wanted, enemyRadius);
+        if (world::Distance(to, senses.self) < 0.1f * world::Length(wanted)) e.brain.Blocked();
+        o->transform().position.x += to.x - senses.self.x;
+        o->transform().position.z += to.y - senses.self.y;
+      }
+    }
+    o->transform().rotation.y = intent.facing;
+    if (intent.shoot && senses.seesPlayer && target)
+      if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(*o)) {
+        weapon->accuracy = world::AccuracyAt(e.baseAccuracy, world::Distance(senses.self, player), weapon->range);
+        weapon->ShootAt(*target);
+        weapon->accuracy = e.baseAccuracy;
+      }
+  }
+  noise_.reset();
+  // A leader's alarm reaches its followers on the next frame.
+  for (int leader : alarms)
+    for (EnemyBody& e : enemies_)
+      if (e.leader == leader) e.squadAlarm = true;
+}
+
+int LevelWorld::EnemyUnderCrosshair() const {
+  if (!ready_) return -1;
+  float range = 100;
+  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+    if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get()) range = w->range;
+  std::vector<world::ShotTarget> targets;
+  std::vector<int> index;
+  for (std::size_t i = 0; i < enemies_.size(); ++i) {
+    const engine::GameObject* o = enemies_[i].object.get();
+    if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
+    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
+    index.push_back(static_cast<int>(i));
+  }
+  const world::ShotTrace trace =
+      world::TraceShot(grid_, {PlayerPosition(), eyeHeight, PlayerYaw(), PlayerPitch(), range}, targets);
+  return trace.target >= 0 ? index[static_cast<std::size_t>(trace.target)] : -1;
+}
+
+world::View LevelWorld::View() const {
+  world::View view;
+  view.eye = PlayerPosition();
+  view.eyeHeight = eyeHeight;
+  view.yaw = PlayerYaw();
+  view.pitch = PlayerPitch();
+  view.wallHeight = wallHeight;
+  for (const EnemyBody& e : enemies_) {
+    const engine::GameObject* o = e.object.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    world::SpriteView s;
+    s.position = Floor(o->WorldPosition());
+    const bool dead = e.dead || (enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o)) &&
+                                 enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o))->IsDead());
+    // The dead lie along a picture twice as wide as it is high.
+    s.height = dead ? enemyHeight / 2 : enemyHeight;
+    s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;
+    s.picture = "enemy_" + e.kind + (dead ? "_dead" : "");
+    view.sprites.push_back(std::move(s));
+  }
+  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+    if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && rig->rack->currentSlot != shooter::WeaponRack::kGrenadeSlot)
+      view.weapon = w->magazineSize <= kPistolMagazine ? world::HeldWeapon::Pistol : world::HeldWeapon::Rifle;
+  const double now = engine().time();
+  view.muzzleFlash = now < flash_until_;
+  view.hitMarker = now < marker_until_;
+  view.halfResolution = engine().Prefs().GetInt(StaticKey::GraphicHighLow, 1) == 0;
+  return view;
+}
+
+}  // namespace level

@@ -1,0 +1,144 @@
+#pragma once
+// The played level as a place: the active level's map, the player rig moving, looking and
+// shooting through it, and the enemies under "LevelEnemy" hunting the player. It runs the kits
+// the way play does (the weapon rack fires, hit zones and vitals take the hits, enemy weapons
+// hurt the rig), so the level controller hears of every death through the kits' own hooks.
+//
+// Each frame the window (or the bot) hands it the player's controls before the engine steps.
+// The rig, the level objects and the enemies belong to the scene; this keeps only handles.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/shooter/fire_timer.h"
+#include "platform/world/enemy_brain.h"
+#include "platform/world/flow_field.h"
+#include "platform/world/grid.h"
+#include "platform/world/player_controls.h"
+#include "platform/world/tile_map.h"
+#include "platform/world/view.h"
+
+namespace enemyai {
+class EnemyVitals;
+class EnemyWeapon;
+}  // namespace enemyai
+
+namespace level {
+
+// One enemy below "LevelEnemy", as the world plays it.
+struct EnemyBody {
+  engine::ObjectHandle object;
+  engine::ObjectHandle head;  // its "NeckHead" zone, or the body when it has none
+  engine::ObjectHandle body;  // its other hit zone, or the enemy's own object
+  std::string kind = "rifleman";
+  float baseAccuracy = 0.5f;
+  float lastHealth = 0;
+  int leader = -1;  // index of its squad's leader in the list
+  world::EnemyBrain brain;
+  bool squadAlarm = false;
+  bool dead = false;
+};
+
+// What one shot of the player did, for the counters and the bot.
+struct ShotRecord {
+  bool hit = false;
+  bool head = false;
+  bool killed = false;
+};
+
+class LevelWorld : public engine::Behaviour {
+ public:
+  static constexpr const char* kObjectName = "World";
+
+  // --- the player's body
+  float walkSpeed = 4;        // world units per second
+  float sprintSpeed = 7;
+  float bodyRadius = 0.35f;
+  float eyeHeight = 1.1f;
+  float wallHeight = 2;
+  float lookScale = 0.02f;    // degrees per mouse count at look sensitivity 1
+  // --- the enemies' bodies
+  float enemyHeight = 1.8f;
+  float enemyHalfWidth = 0.45f;
+  float enemyRadius = 0.35f;
+  float enemyCloseness = 1.2f;  // they stop this far from the player
+  // --- grenades
+  float grenadeThrowDistance = 8;
+  float grenadeFuseSeconds = 2;  // game clock
+  float grenadeDamage = 150;     // used when the grenade slot carries no Explosion
+  float grenadeRadius = 6;
+  float grenadeHearingRange = 35;
+  // --- effects, in game-clock seconds
+  float muzzleFlashSeconds = 0.06f;
+  float hitMarkerSeconds = 0.15f;
+
+  // The controls for the next frame (the window's or the bot's).
+  void SetControls(const world::PlayerControls& controls) { controls_ = controls; }
+
+  // The level's map is loaded and its bodies found.
+  bool Ready() const { return ready_; }
+  const world::Grid& grid() const { return grid_; }
+  const world::TileMap& map() const { return map_; }
+  const std::vector<EnemyBody>& enemies() const { return enemies_; }
+  // The player's eye on the floor plan, and where it looks.
+  world::Vec2 PlayerPosition() const;
+  float PlayerYaw() const;
+  float PlayerPitch() const;
+  bool PlayerDead() const;
+  // The view to draw this frame.
+  world::View View() const;
+  // Play runs and the player is alive: the mouse belongs to the game. Paused, ended or dead:
+  // it is the menus'.
+  bool WantsMouseCaptured() const;
+  // An enemy that the crosshair rests on, with no spread: its index, or -1.
+  int EnemyUnderCrosshair() const;
+
+  // --- counters since the level started
+  std::int32_t shotsFired = 0;
+  std::int32_t shotsHit = 0;
+  std::int32_t headShots = 0;  // kills by a hit on the head
+  std::int32_t kills = 0;      // kills by the player's bullets
+
+  // The active story scene's world: the running LevelWorld, made on an object "World" when the
+  // scene has "AllLevels" and none yet. nullptr elsewhere (menus, splash).
+  static LevelWorld* EnsureFor(engine::Engine& engine);
+
+ protected:
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  struct Grenade {
+    world::Vec2 at;
+    double explodesAt = 0;
+  };
+
+  bool Bind();
+  void BindEnemies(engine::GameObject& level);
+  void MovePlayer(const world::PlayerControls& controls, float seconds);
+  void HandleWeapons(const world::PlayerControls& controls);
+  ShotRecord FireInHand();
+  void ThrowGrenade();
+  void ExplodeGrenades();
+  void ThinkEnemies(float seconds);
+  void HearNoise(const world::Vec2& at, float range);
+  bool PressPauseButton();
+
+  world::PlayerControls controls_;
+  bool ready_ = false;
+  bool bind_failed_ = false;
+  world::TileMap map_;
+  world::Grid grid_;
+  world::FlowField towards_player_;
+  std::vector<EnemyBody> enemies_;
+  std::vector<Grenade> grenades_;
+  shooter::FireTimer grenade_pace_;
+  double flash_until_ = -1;
+  double marker_until_ = -1;
+  std::optional<world::Vec2> noise_;
+  float noise_range_ = 0;
+};
+
+}  // namespace level

@@ -1,0 +1,158 @@
+#include "services/ads_manager.h"
+
+#include "platform/ads/ad_mediation.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/shooter/player_rig.h"
+#include "platform/shooter/rig_vitals.h"
+#include "profile/game_economy.h"
+#include "services/call_by_name.h"
+#include "services/game_analytics.h"
+
+namespace {
+
+// The menu header renderer is UpdateUI's, in the front end, which this layer does not include:
+// it is reached by its registered names. Outside the menu no UpdateUI runs and nothing is redrawn.
+void RedrawMenuHeader(engine::Engine& engine) { CallOnRunningBehaviour(engine, "UpdateUI", "GameMenuScreenUI"); }
+
+// Heals the rig's "FPS Player"; false when there is no player to heal (outside a level).
+bool HealPlayer(engine::Engine& engine, float amount) {
+  const auto rig = shooter::PlayerRig::Find(engine);
+  if (!rig || !rig->vitals) return false;
+  rig->vitals->Heal(amount, false);
+  return true;
+}
+
+}  // namespace
+
+ads::AdMediation* AdsManager::Network() const { return engine().services().Get<ads::AdMediation>(); }
+
+void AdsManager::LogEvent(std::string_view eventName) const {
+  if (GameAnalytics::instance) GameAnalytics::instance->LogEvent(eventName);
+}
+
+void AdsManager::SetConsentPanelShown(bool shown) const {
+  if (engine::GameObject* panel = GDPR.get()) panel->SetActive(shown);
+}
+
+void AdsManager::OnFirstFrame() {
+  engine().SetTimeScale(0);
+  ads::AdMediation* network = Network();
+  if (network && network->UserConsentWasSet()) {
+    network->Initialize();
+    engine().SetTimeScale(1);
+    SetConsentPanelShown(false);
+    return;
+  }
+  // Not answered yet: the game waits for one of the panel's buttons.
+  SetConsentPanelShown(true);
+}
+
+void AdsManager::Personal() {
+  if (ads::AdMediation* network = Network()) {
+    network->SetUserConsent(true);
+    network->Initialize();
+  }
+  engine().SetTimeScale(1);
+  SetConsentPanelShown(false);
+  LogEvent("Personal_Ads");
+}
+
+void AdsManager::Random() {
+  if (ads::AdMediation* network = Network()) {
+    network->SetUserConsent(false);
+    network->Initialize();
+  }
+  engine().SetTimeScale(1);
+  SetConsentPanelShown(false);
+  LogEvent("Random_Ads");
+}
+
+void AdsManager::GDPR_Cancle() {
+  engine().SetTimeScale(1);
+  if (ads::AdMediation* network = Network()) network->Initialize();
+  SetConsentPanelShown(false);
+}
+
+void AdsManager::ShowBanner() {
+  if (ads::AdMediation* network = Network()) network->ShowBanner(ads::BannerPosition::BOTTOM, ads::BannerType::SmartBanner);
+}
+
+void AdsManager::HideBanner() {
+  if (ads::AdMediation* network = Network()) network->HideBanner();
+}
+
+void AdsManager::ShowInterstitial() {
+  if (ads::AdMediation* network = Network()) {
+    network->ShowInterstitial([self = SelfRef<AdsManager>()] {
+      if (AdsManager* manager = self.get()) manager->InterstitialClosed();
+    });
+  }
+  LogEvent("Show_Interstitial");
+}
+
+void AdsManager::InterstitialClosed() { engine().Log("Interstitial closed -> Resume Game "); }
+
+void AdsManager::ShowRewardedVideo(RewardType rType) {
+  currentRewardType = rType;
+  ads::AdMediation* network = Network();
+  if (network && network->IsRewardVideoAvailable()) {
+    network->ShowRewardedVideo([self = SelfRef<AdsManager>()](bool completed) {
+      if (AdsManager* manager = self.get()) manager->onRewardedVideoFinished(completed);
+    });
+  }
+  LogEvent("Show_RewardedVideo");
+}
+
+bool AdsManager::CheckRewardedVideoAvaliable() const {
+  const ads::AdMediation* network = Network();
+  return network && network->IsRewardVideoAvailable();
+}
+
+void AdsManager::onRewardedVideoFinished(bool completed) {
+  if (!completed) return;
+  switch (currentRewardType) {
+    case RewardType::HealthPack:
+      HealPlayer(engine(), kHealthPackHeal);
+      break;
+    case RewardType::Medal:
+      if (GameEconomy::instance) GameEconomy::instance->AddMedal(rewardAmount);
+      break;
+    case RewardType::Cash:
+      if (GameEconomy::instance) GameEconomy::instance->AddCash(rewardAmount);
+      RedrawMenuHeader(engine());
+      engine().Log("Cash Add . . . .");
+      break;
+    case RewardType::NoReward:
+    case RewardType::Free:
+    case RewardType::Gun:
+    case RewardType::Level:
+      break;
+  }
+}
+
+namespace {
+const auto kRewardType = engine::RegisterEnum<RewardType>()
+                             .Value("NoReward", RewardType::NoReward)
+                             .Value("HealthPack", RewardType::HealthPack)
+                             .Value("Free", RewardType::Free)
+                             .Value("Cash", RewardType::Cash)
+                             .Value("Medal", RewardType::Medal)
+                             .Value("Gun", RewardType::Gun)
+                             .Value("Level", RewardType::Level);
+
+const auto kAdsManager = engine::Register<AdsManager>("AdsManager")
+                             .Field("rewardAmount", &AdsManager::rewardAmount)
+                             .Field("currentRewardType", &AdsManager::currentRewardType)
+                             .Field("GDPR", &AdsManager::GDPR)
+                             .Method("Personal", &AdsManager::Personal)
+                             .Method("Random", &AdsManager::Random)
+                             .Method("GDPR_Cancle", &AdsManager::GDPR_Cancle)
+                             .Method("ShowBanner", &AdsManager::ShowBanner)
+                             .Method("HideBanner", &AdsManager::HideBanner)
+                             .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+                             .Method("ShowRewardedVideo", &AdsManager::ShowRewardedVideo)
+                             .Method("CheckRewardedVideoAvaliable", &AdsManager::CheckRewardedVideoAvaliable)
+                             .Method("onRewardedVideoFinished", &AdsManager::onRewardedVideoFinished)
+                             .Method("InterstitialClosed", &AdsManager::InterstitialClosed);
+}  // namespace

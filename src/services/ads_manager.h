@@ -1,0 +1,69 @@
+#pragma once
+// The game's one front to the ad network: the consent question at start, the menu banner,
+// interstitials at fixed points of the flow and rewarded videos that pay by type. A persistent
+// single instance; everyone else calls it, never the network.
+//
+//   if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+//
+// The network's callbacks run in a later frame and reach the manager through a reference that
+// reads empty once it is gone, so a late callback does nothing.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/engine/handle.h"
+#include "profile/single_instance.h"
+
+namespace ads {
+class AdMediation;
+}
+
+// What a completed rewarded video pays; registered under these names for scene data and automation.
+enum class RewardType : std::int32_t {
+  NoReward = 0,    // a video as a plain ad
+  HealthPack = 1,  // heals the player by 80 in a level
+  Free = 2,
+  Cash = 3,        // rewardAmount cash, then the menu header is redrawn
+  Medal = 4,       // rewardAmount medals
+  Gun = 5,
+  Level = 6,
+};
+
+class AdsManager : public PersistentSingleInstance<AdsManager> {
+ public:
+  static constexpr float kHealthPackHeal = 80;
+
+  // Cash or medals paid by the next completed Cash or Medal video; the menu sets it per request.
+  std::int32_t rewardAmount = 25;
+  // The type of the last rewarded video requested; decides the payment when a video completes.
+  RewardType currentRewardType = RewardType::Free;
+  // The consent panel, whose three buttons are bound to Personal, Random and GDPR_Cancle.
+  engine::ObjectHandle GDPR;
+
+  // --- The consent panel's answers
+  void Personal();     // personalised ads, recorded
+  void Random();       // non-personalised ads, recorded
+  void GDPR_Cancle();  // closed without an answer: nothing recorded, asked again next start
+
+  // --- Requests of the game
+  void ShowBanner();  // bottom, smart banner
+  void HideBanner();
+  // Logs "Show_Interstitial" whether or not one was ready.
+  void ShowInterstitial();
+  // Remembers `rType`, shows a video when one is ready, and logs "Show_RewardedVideo" either way.
+  void ShowRewardedVideo(RewardType rType);
+  bool CheckRewardedVideoAvaliable() const;
+
+  // --- The network's callbacks
+  // Pays by currentRewardType when `completed`; nothing for a skipped or failed video.
+  void onRewardedVideoFinished(bool completed);
+  void InterstitialClosed();
+
+ protected:
+  // The consent step: the game clock stands at 0 until the question is settled for this run.
+  void OnFirstFrame() override;
+
+ private:
+  ads::AdMediation* Network() const;
+  void SetConsentPanelShown(bool shown) const;
+  void LogEvent(std::string_view eventName) const;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The game's audio front: the button click, the menu background music and one music track per
+// story, played through the sound kit under the three volumes stored in the profile. A persistent
+// single instance, so the background music and every id and handle survive scene changes.
+//
+//   if (AudioClipFiles::instance) AudioClipFiles::instance->PlayUIButtonSound();
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/reflection.h"
+#include "platform/sound/audio_handle.h"
+#include "platform/sound/clip.h"
+#include "profile/single_instance.h"
+
+namespace sound {
+class SoundKit;
+}
+
+namespace engine {
+// Handles are made by the kit at run time: scene data cannot set one, automation reads them.
+template <>
+struct Codec<sound::AudioHandle> {
+  static std::string Kind() { return "audio handle"; }
+  static void Read(const Json&, sound::AudioHandle&, ReadContext& ctx) {
+    ctx.Error("an audio handle is set at run time, not in scene data");
+  }
+  static Json Write(const sound::AudioHandle& v) { return Json{{"id", v.id()}, {"playing", v.playing()}}; }
+};
+}  // namespace engine
+
+class AudioClipFiles : public PersistentSingleInstance<AudioClipFiles> {
+ public:
+  // --- Clips, named in scene data (files under content/audio)
+  engine::ClipName uiButtonClickAudioClip;
+  engine::ClipName backgroundMusicAudioClip;  // also heard on the splash and loading screens
+  std::vector<engine::ClipName> storyMusicAudioClip;  // one per story, by story index
+
+  // --- What the kit handed out; set when the front prepares
+  std::int32_t uiButtonSoundFileId = 0;         // the last click played
+  sound::AudioHandle uiButtonSoundFileAudio;    // the preparation's click
+  std::int32_t bankgroundMusicFileId = 0;       // the last background music started
+  sound::AudioHandle bankgroundMusicFileAudio;  // the preparation's track; the menu asks it whether music plays
+  std::vector<std::int32_t> storyMusicFileId;   // the last start of each story track
+  std::vector<sound::AudioHandle> storyMusicFileAudio;  // the preparation's start of each story track
+
+  // Applies the stored GlobalSoundsVolume, GlobalUISoundsVolume and GlobalMusicVolume (fallback 1).
+  void SettingGlobalSoundAndMusicVolume();
+  // Cuts any interface sound still playing, then plays the click at full volume.
+  void PlayUIButtonSound();
+  // Stops all music and starts the background music at full volume, looping, kept across scenes.
+  void PlayBackgroundMusic();
+  // Stops all music and starts the story's track at 0.3, looping, ended by the next scene change.
+  // An index without a track writes one log line and plays nothing.
+  void PlayStoryMusic(std::int32_t storyIndex);
+  // Mutes music (global music volume 0).
+  void PauseAllMusic();
+  // Unmutes music at 1.0 whatever is stored; the stored volume returns with the next
+  // SettingGlobalSoundAndMusicVolume (the next menu or level start).
+  void ResumeAllMusic();
+
+ protected:
+  // Loads the clips and plays each once at volume 0 to obtain the handles. Done in the creation
+  // stage, so the front is ready before any first-frame stage of its scene asks it for music.
+  void AfterRegistration() override;
+
+ private:
+  sound::SoundKit* Kit() const;
+  sound::ClipRef LoadClip(const engine::ClipName& name) const;
+
+  sound::ClipRef uiButtonClick_;
+  sound::ClipRef backgroundMusic_;
+  std::vector<sound::ClipRef> storyMusic_;  // parallel to storyMusicAudioClip
+};

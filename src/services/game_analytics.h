@@ -1,0 +1,15 @@
+#pragma once
+// The one front through which the game sends its analytics events: a persistent single instance
+// that hands each event name to the platform's analytics service and returns. It keeps nothing.
+//
+//   if (GameAnalytics::instance) GameAnalytics::instance->LogEvent("Loading");
+#include <string_view>
+
+#include "profile/single_instance.h"
+
+class GameAnalytics : public PersistentSingleInstance<GameAnalytics> {
+ public:
+  // Passes the name on unchanged: no check, queue, count or buffer. Without an analytics service
+  // (a test or a tool that provides none) nothing happens.
+  void LogEvent(std::string_view eventName);
+};

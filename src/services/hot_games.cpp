@@ -1,0 +1,62 @@
+#include "services/hot_games.h"
+
+#include "catalog/catalogue_lookup.h"
+#include "frontend/service_calls.h"
+#include "frontend/web_link.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/static_key.h"
+
+namespace hotGameData {
+
+void RegisterHotGameRecords() {
+  static const bool registered = [] {
+    engine::RegisterRecord<HotGameInformation>("HotGameInformation")
+        .Field("image", &HotGameInformation::image)
+        .Field("url", &HotGameInformation::url);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace hotGameData
+
+namespace {
+
+const auto kRegistration = engine::Register<HotGames>("HotGames")
+                               .Field("menuHotGameIcon", &HotGames::menuHotGameIcon)
+                               .Field("exitHotGameIcon", &HotGames::exitHotGameIcon)
+                               .Field("hotGames", &HotGames::hotGames)
+                               .Method("UpdateHotGame", &HotGames::UpdateHotGame)
+                               .Method("GoToHotGameLink", &HotGames::GoToHotGameLink);
+
+// The scene's promotion list: the first HotGames found by type, this one when none runs yet.
+const HotGames& SceneHotGames(const HotGames& self) {
+  const HotGames* found = self.engine().FindBehaviour<HotGames>();
+  return found ? *found : self;
+}
+
+const hotGameData::HotGameInformation* StoredGame(const HotGames& self) {
+  const auto& list = SceneHotGames(self).hotGames;
+  return catalog::EntryAt(self.engine(), list, self.engine().Prefs().GetInt(StaticKey::HotGameAdNo, 0), "hotGames");
+}
+
+}  // namespace
+
+void HotGames::OnFirstFrame() { UpdateHotGame(); }
+
+void HotGames::UpdateHotGame() {
+  const auto count = static_cast<int>(hotGames.size());
+  if (count == 0) {
+    engine().Log("HotGames has no promoted games");
+    return;
+  }
+  engine().Prefs().SetInt(StaticKey::HotGameAdNo, engine().RandomRange(0, count));
+  if (const auto* game = StoredGame(*this); game && menuHotGameIcon) menuHotGameIcon->sprite = game->image;
+  if (const auto* game = StoredGame(*this); game && exitHotGameIcon) exitHotGameIcon->sprite = game->image;
+}
+
+void HotGames::GoToHotGameLink() {
+  if (const auto* game = StoredGame(*this)) frontend::OpenWebLink(engine(), game->url);
+  frontend::LogEvent(engine(), "Hot_Game_Link_Clicked");
+}

@@ -1,0 +1,22 @@
+#include "services/squad_member_setter.h"
+
+#include "platform/enemyai/squad_follower.h"
+#include "platform/enemyai/squad_leader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace {
+const auto kRegistration = engine::Register<SquadMemberSetter>("SquadMemberSetter")
+                               .Field("captain", &SquadMemberSetter::captain)
+                               .Field("squadMembers", &SquadMemberSetter::squadMembers);
+}  // namespace
+
+void SquadMemberSetter::OnCreate() {
+  enemyai::SquadLeader* leader = captain.get();
+  if (!leader) {
+    engine().Log("SquadMemberSetter on " + engine::ObjectPathOf(&object()) + ": no captain; the squad is not wired");
+    return;
+  }
+  // Whatever the leader held is replaced.
+  leader->SetFollowers(squadMembers);
+}

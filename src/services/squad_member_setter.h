@@ -1,0 +1,20 @@
+#pragma once
+// Level content's squad wiring: hands a squad leader its followers when the setter's object first
+// becomes active, before the leader acts.
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+
+namespace enemyai {
+class SquadLeader;
+class SquadFollower;
+}  // namespace enemyai
+
+class SquadMemberSetter : public engine::Behaviour {
+ public:
+  engine::Ref<enemyai::SquadLeader> captain;
+  std::vector<engine::Ref<enemyai::SquadFollower>> squadMembers;
+
+ protected:
+  void OnCreate() override;
+};

@@ -1,0 +1,128 @@
+#include "platform/world/raycast_renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using world::FrameBuffer;
+using world::Picture;
+using world::View;
+
+// A 10 x 10 room of 2-unit cells with a wall cell at (5, 2); the eye at (3, 5) looking east.
+world::Grid Room() {
+  std::vector<std::uint8_t> cells(100, 0);
+  for (int i = 0; i < 10; ++i) {
+    cells[static_cast<std::size_t>(i)] = cells[static_cast<std::size_t>(90 + i)] = 1;
+    cells[static_cast<std::size_t>(i * 10)] = cells[static_cast<std::size_t>(i * 10 + 9)] = 1;
+  }
+  cells[2 * 10 + 5] = 3;
+  return world::Grid(10, 10, cells, 2);
+}
+
+View Looking() {
+  View v;
+  v.eye = {3, 5};
+  v.yaw = 90;
+  v.eyeHeight = 1;
+  v.wallHeight = 2;
+  return v;
+}
+
+FrameBuffer Draw(const View& v, const world::PictureSet& pictures = {}, int w = 160, int h = 90) {
+  FrameBuffer fb(w, h);
+  world::RaycastRenderer().Render(Room(), v, pictures, fb);
+  return fb;
+}
+
+Picture Solid(int w, int h, std::uint32_t colour) { return {w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), colour)}; }
+
+TEST(RaycastRenderer, WallsFillTheMiddleCeilingAndFloorTheRest) {
+  const FrameBuffer fb = Draw(Looking());
+  // The pillar's face 7 units ahead spans the middle rows; top and bottom rows differ from it.
+  const std::uint32_t wall = fb.At(80, 45);
+  EXPECT_NE(fb.At(80, 0), wall);
+  EXPECT_NE(fb.At(80, 89), wall);
+  EXPECT_NE(fb.At(80, 0), fb.At(80, 89));
+  for (std::uint32_t p : fb.pixels) ASSERT_EQ(Picture::Alpha(p), 255);
+  // A nearer wall is taller: looking west at the outer wall 1 unit away fills nearly every row.
+  View west = Looking();
+  west.yaw = -90;
+  const FrameBuffer near = Draw(west);
+  EXPECT_EQ(near.At(80, 5), near.At(80, 45));
+}
+
+TEST(RaycastRenderer, WallTexturesAreSampledAndShaded) {
+  world::PictureSet pictures;
+  pictures.walls[2] = Solid(64, 64, Picture::Pack(0, 200, 0));
+  const FrameBuffer fb = Draw(Looking(), pictures);
+  const std::uint32_t p = fb.At(80, 45);
+  EXPECT_EQ(p & 0xFF, 0u);             // no red
+  EXPECT_GT((p >> 8) & 0xFF, 60u);     // green, dimmed by distance
+  EXPECT_LT((p >> 8) & 0xFF, 200u);
+}
+
+TEST(RaycastRenderer, SpritesAreHiddenBehindWallsByTheDepthBuffer) {
+  const FrameBuffer empty = Draw(Looking());
+  View front = Looking();
+  front.sprites.push_back({{6, 5}, 1.8f, 0.45f, "enemy_rifleman"});  // between the eye and the pillar
+  EXPECT_NE(Draw(front).At(80, 50), empty.At(80, 50));
+  View behind = Looking();
+  behind.sprites.push_back({{15, 5}, 1.8f, 0.45f, "enemy_rifleman"});  // past the pillar
+  EXPECT_EQ(Draw(behind).pixels, empty.pixels);
+  View back = Looking();
+  back.sprites.push_back({{1, 5}, 1.8f, 0.45f, "enemy_rifleman"});  // behind the eye
+  EXPECT_EQ(Draw(back).pixels, empty.pixels);
+  // See-through texels of a sprite leave the wall showing.
+  world::PictureSet clear;
+  clear.sprites["enemy_rifleman"] = Solid(64, 128, Picture::Pack(255, 0, 0, 0));
+  EXPECT_EQ(Draw(front, clear).pixels, empty.pixels);
+}
+
+TEST(RaycastRenderer, TheHandTheFlashAndTheMarker) {
+  const FrameBuffer empty = Draw(Looking(), {}, 320, 180);
+  world::PictureSet pictures;
+  pictures.rifleView = Solid(320, 200, Picture::Pack(10, 10, 10));
+  View armed = Looking();
+  armed.weapon = world::HeldWeapon::Rifle;
+  const FrameBuffer held = Draw(armed, pictures, 320, 180);
+  EXPECT_EQ(held.At(300, 178), Picture::Pack(10, 10, 10));  // bottom right
+  EXPECT_EQ(held.At(10, 178), empty.At(10, 178));
+  armed.muzzleFlash = true;
+  EXPECT_NE(Draw(armed, pictures, 320, 180).pixels, held.pixels);
+  View marked = Looking();
+  marked.hitMarker = true;
+  EXPECT_NE(Draw(marked, {}, 320, 180).pixels, empty.pixels);
+}
+
+TEST(RaycastRenderer, LowGraphicsDrawHalfTheResolution) {
+  View low = Looking();
+  low.halfResolution = true;
+  low.yaw = 75;
+  const FrameBuffer fb = Draw(low, {}, 160, 90);
+  for (int y = 0; y + 1 < 90; y += 2)
+    for (int x = 0; x + 1 < 160; x += 2) {
+      ASSERT_EQ(fb.At(x, y), fb.At(x + 1, y));
+      ASSERT_EQ(fb.At(x, y), fb.At(x, y + 1));
+    }
+  // An odd size still fills every pixel.
+  const FrameBuffer odd = Draw(low, {}, 161, 91);
+  EXPECT_EQ(odd.At(160, 90), odd.At(159, 89));
+}
+
+TEST(RaycastRenderer, PicturesByTheirSpriteNames) {
+  world::PictureSet set;
+  EXPECT_TRUE(set.Put("wall_4", Solid(64, 64, 1)));
+  EXPECT_TRUE(set.Put("enemy_heavy_dead", Solid(128, 64, 2)));
+  EXPECT_TRUE(set.Put("muzzle_flash", Solid(8, 8, 3)));
+  EXPECT_FALSE(set.Put("menu_background", Solid(8, 8, 4)));
+  EXPECT_EQ(set.walls[4].width, 64);
+  EXPECT_EQ(set.sprites.at("enemy_heavy_dead").width, 128);
+  const auto names = world::PictureSet::SpriteNames();
+  EXPECT_EQ(names.size(), 6u + 6u + 4u);
+  for (const std::string& n : names) EXPECT_TRUE(world::PictureSet().Put(n, {})) << n;
+  std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(Picture::FromRgba(2, 1, bytes, 8).pixels[1], Picture::Pack(5, 6, 7, 8));
+  EXPECT_TRUE(Picture::FromRgba(2, 2, bytes, 8).empty());
+}
+
+}  // namespace
