@@ -23,26 +23,20 @@ constexpr Color kBarBack{56, 62, 72, 255};
 constexpr CanvasRect kCardRect{240, 120, 800, 420};
 constexpr float kBannerHeight = 64;
 
-// Stable addresses that name each of the overlays' texts in the text cache.
-struct Labels {
-  char kind, headline, body, countdown, close, skip, banner, banner_badge;
-};
-const Labels labels{};
-
-void DrawButton(UiRenderer& ui, AdButton button, const void* owner, const char* text, int size) {
+void DrawButton(UiRenderer& ui, AdButton button, const char* text, int size) {
   const CanvasRect rect = AdButtonRect(button);
   ui.FillRect(rect, kButton);
   ui.FillRect({rect.x, rect.y + rect.h - 3, rect.w, 3}, kAmber);
-  ui.DrawLabel(owner, text, size, kWhite, rect);
+  ui.DrawLabel(text, size, kWhite, rect);
 }
 
 void DrawCard(UiRenderer& ui, const char* kind, const char* headline, const char* body) {
   ui.FillRect(kFullCanvas, kShade);
-  ui.DrawLabel(&labels.kind, kind, 22, kGrey, {28, 24, 500, 40}, TextAlignment::MiddleLeft);
+  ui.DrawLabel(kind, 22, kGrey, {28, 24, 500, 40}, TextAlignment::MiddleLeft);
   ui.FillRect(kCardRect, kCard);
   ui.FillRect({kCardRect.x, kCardRect.y, kCardRect.w, 10}, kAmber);
-  ui.DrawLabel(&labels.headline, headline, 46, kWhite, {kCardRect.x + 40, kCardRect.y + 90, kCardRect.w - 80, 90});
-  ui.DrawLabel(&labels.body, body, 26, kWhite, {kCardRect.x + 40, kCardRect.y + 210, kCardRect.w - 80, 100});
+  ui.DrawLabel(headline, 46, kWhite, {kCardRect.x + 40, kCardRect.y + 90, kCardRect.w - 80, 90});
+  ui.DrawLabel(body, 26, kWhite, {kCardRect.x + 40, kCardRect.y + 210, kCardRect.w - 80, 100});
 }
 
 std::string WholeSeconds(double seconds) { return std::to_string(static_cast<int>(std::ceil(seconds))); }
@@ -82,8 +76,8 @@ void DrawBanner(UiRenderer& ui, const ads::AdMediation& ads) {
   const bool top = ads.ShownBanner()->position == ads::BannerPosition::TOP;
   ui.FillRect({strip.x, top ? strip.y + strip.h - 2 : strip.y, strip.w, 2}, kAmber);
   ui.FillRect({16, strip.y + 18, 44, 28}, kAmber);
-  ui.DrawLabel(&labels.banner_badge, "AD", 18, {20, 26, 34, 255}, {16, strip.y + 18, 44, 28});
-  ui.DrawLabel(&labels.banner, "Strikeline Ad Network: more games for your next break", 24, kWhite,
+  ui.DrawLabel("AD", 18, {20, 26, 34, 255}, {16, strip.y + 18, 44, 28});
+  ui.DrawLabel("Strikeline Ad Network: more games for your next break", 24, kWhite,
                {76, strip.y, strip.w - 92, strip.h}, TextAlignment::MiddleLeft);
 }
 
@@ -93,10 +87,10 @@ void DrawAdOverlay(UiRenderer& ui, const ads::AdMediation& ads) {
     case ads::AdOnShow::Interstitial: {
       DrawCard(ui, "Advertisement", "Strikeline Ad Network", "Your next favourite game could be here.");
       if (ads.InterstitialCloseButtonShown()) {
-        DrawButton(ui, AdButton::CloseInterstitial, &labels.close, "\u00d7", 48);
+        DrawButton(ui, AdButton::CloseInterstitial, "\u00d7", 48);
       } else {
         const double left = ads::AdMediation::kInterstitialCloseButtonDelay - ads.SecondsOnShow();
-        ui.DrawLabel(&labels.countdown, "You can close this ad in " + WholeSeconds(left), 22, kGrey, {760, 24, 492, 72},
+        ui.DrawLabel("You can close this ad in " + WholeSeconds(left), 22, kGrey, {760, 24, 492, 72},
                      TextAlignment::MiddleRight);
       }
       return;
@@ -109,12 +103,12 @@ void DrawAdOverlay(UiRenderer& ui, const ads::AdMediation& ads) {
       ui.FillRect(bar, kBarBack);
       ui.FillRect({bar.x, bar.y, static_cast<float>(bar.w * (1 - left / length)), bar.h}, kAmber);
       if (left > 0) {
-        ui.DrawLabel(&labels.countdown, "Reward in " + WholeSeconds(left) + " s", 26, kWhite,
+        ui.DrawLabel("Reward in " + WholeSeconds(left) + " s", 26, kWhite,
                      {bar.x, bar.y + 24, bar.w, 40});
-        DrawButton(ui, AdButton::SkipVideo, &labels.skip, "Skip", 28);
+        DrawButton(ui, AdButton::SkipVideo, "Skip", 28);
       } else {
-        ui.DrawLabel(&labels.countdown, "Reward earned", 26, kAmber, {bar.x, bar.y + 24, bar.w, 40});
-        DrawButton(ui, AdButton::CloseVideo, &labels.close, "\u00d7", 48);
+        ui.DrawLabel("Reward earned", 26, kAmber, {bar.x, bar.y + 24, bar.w, 40});
+        DrawButton(ui, AdButton::CloseVideo, "\u00d7", 48);
       }
       return;
     }

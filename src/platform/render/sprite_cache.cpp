@@ -37,8 +37,12 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path content,
     : renderer_(renderer), folder_(std::move(content) / "sprites"), log_(std::move(log)) {}
 
 SpriteCache::~SpriteCache() {
-  for (auto& [name, sprite] : sprites_)
+  for (auto& [key, entry] : prepared_)
+    if (entry.sprite.texture) SDL_DestroyTexture(entry.sprite.texture);
+  for (auto& [name, sprite] : sprites_) {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
+  }
 }
 
 const Sprite* SpriteCache::Get(std::string_view name) {
@@ -68,14 +72,73 @@ Sprite SpriteCache::Load(const std::string& name) {
   sprite.height = argb->h;
   sprite.opaque = AllOpaque(argb);
   sprite.texture = SDL_CreateTextureFromSurface(renderer_, argb);
-  SDL_FreeSurface(argb);
   if (!sprite.texture) {
     if (log_) log_("Sprite " + file.string() + " cannot be made a texture (" + SDL_GetError() + ")");
+    SDL_FreeSurface(argb);
     return {};
   }
+  // The kept pixels are only ever copied whole into prepared copies, never blended.
+  SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+  sprite.pixels = argb;
   SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
   return sprite;
+}
+
+PreparedSprite SpriteCache::Prepared(const Sprite& sprite, int width, int height, engine::Color tint) {
+  if (!sprite.pixels || width <= 0 || height <= 0 || width > kLargestPrepared || height > kLargestPrepared) return {};
+  const std::uint32_t rgba = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
+                             static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
+  const PreparedKey key{&sprite, width, height, rgba};
+  auto it = prepared_.find(key);
+  if (it == prepared_.end()) it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint), frame_}).first;
+  it->second.lastFrame = frame_;
+  return it->second.sprite;
+}
+
+PreparedSprite SpriteCache::Prepare(const Sprite& sprite, int width, int height, engine::Color tint) {
+  ++prepares_;
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!sized) return {};
+  const bool same_size = width == sprite.width && height == sprite.height;
+  const int copied = same_size ? SDL_BlitSurface(sprite.pixels, nullptr, sized, nullptr)
+                               : SDL_SoftStretchLinear(sprite.pixels, nullptr, sized, nullptr);
+  PreparedSprite out;
+  if (copied == 0 && SDL_LockSurface(sized) == 0) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sized->pixels) + static_cast<std::ptrdiff_t>(y) * sized->pitch);
+      for (int x = 0; x < width; ++x) {
+        Uint32 p = row[x];
+        if (tinted) {
+          const Uint32 a = (p >> 24) * tint.a / 255, r = (p >> 16 & 0xFF) * tint.r / 255;
+          const Uint32 g = (p >> 8 & 0xFF) * tint.g / 255, b = (p & 0xFF) * tint.b / 255;
+          p = row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+        opaque = opaque && (p >> 24) == 0xFF;
+      }
+    }
+    SDL_UnlockSurface(sized);
+    out.blend = !opaque;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, sized);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  SDL_FreeSurface(sized);
+  return out;
+}
+
+void SpriteCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;  // a sweep a second is plenty
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (frame_ - it->second.lastFrame > kKeptFrames) {
+      if (it->second.sprite.texture) SDL_DestroyTexture(it->second.sprite.texture);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace render

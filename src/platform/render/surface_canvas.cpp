@@ -27,8 +27,8 @@ SurfaceCanvas::~SurfaceCanvas() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SurfaceCanvas::Draw(const PointerFeedback& pointer) {
-  ui_->Draw(pointer);
+void SurfaceCanvas::Draw(const PointerFeedback& pointer, const world::FrameBuffer* under) {
+  ui_->Draw(pointer, under);
   SDL_RenderPresent(renderer_);
 }
 

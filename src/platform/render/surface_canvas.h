@@ -25,8 +25,8 @@ class SurfaceCanvas {
   SurfaceCanvas(const SurfaceCanvas&) = delete;
   SurfaceCanvas& operator=(const SurfaceCanvas&) = delete;
 
-  // Draws the engine's current frame into the surface.
-  void Draw(const PointerFeedback& pointer = {});
+  // Draws the engine's current frame into the surface, over `under` when given.
+  void Draw(const PointerFeedback& pointer = {}, const world::FrameBuffer* under = nullptr);
   SDL_Surface* surface() const { return surface_; }
   // The colour at a pixel of the last frame; black outside the surface.
   engine::Color PixelAt(int x, int y) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <tuple>
 
 namespace render {
 
@@ -10,6 +11,13 @@ std::optional<std::filesystem::path> FindUiFont() {
   std::error_code ec;
   if (std::filesystem::is_regular_file(debian, ec)) return debian;
   return std::nullopt;
+}
+
+bool TextLook::operator<(const TextLook& o) const {
+  auto key = [](const TextLook& l) {
+    return std::tie(l.text, l.pixelSize, l.color.r, l.color.g, l.color.b, l.color.a, l.wrapWidth, l.align);
+  };
+  return key(*this) < key(o);
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> font,
@@ -22,28 +30,24 @@ TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path
 }
 
 TextCache::~TextCache() {
-  for (auto& [owner, entry] : entries_)
+  for (auto& [look, entry] : entries_)
     if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }
 
-const RenderedText* TextCache::Get(const void* owner, engine::ObjectHandle object, const TextLook& look) {
+const RenderedText* TextCache::Get(const TextLook& look) {
   if (look.text.empty() || font_failed_) return nullptr;
-  auto it = entries_.find(owner);
-  if (it != entries_.end() && it->second.object == object && it->second.look == look)
-    return it->second.rendered.texture ? &it->second.rendered : nullptr;
-  if (it == entries_.end()) it = entries_.emplace(owner, Entry{}).first;
-  Entry& entry = it->second;
-  if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
-  entry.object = object;
-  entry.look = look;
-  entry.rendered = Render(look);
-  return entry.rendered.texture ? &entry.rendered : nullptr;
+  auto it = entries_.find(look);
+  if (it == entries_.end()) it = entries_.emplace(look, Entry{Render(look), frame_}).first;
+  it->second.lastFrame = frame_;
+  return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }
 
-void TextCache::DropGone() {
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;  // a sweep a second is plenty
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.object.IsNull() && !it->second.object.get()) {
+    if (frame_ - it->second.lastFrame > kKeptFrames) {
       if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
       it = entries_.erase(it);
     } else {
@@ -76,6 +80,20 @@ RenderedText TextCache::Render(const TextLook& look) {
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, look.text.c_str(), colour,
                                                         static_cast<Uint32>(std::max(look.wrapWidth, 0)));
   if (!surface) return {};
+  // A see-through colour goes into the pixels: a texture alpha modulation would put every copy
+  // of it on the software renderer's slow path.
+  bool alpha_baked = look.color.a == 255;
+  if (!alpha_baked && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surface) == 0) {
+    alpha_baked = true;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 alpha = (row[x] >> 24) * look.color.a / 255;
+        row[x] = (row[x] & 0x00FFFFFFu) | alpha << 24;
+      }
+    }
+    SDL_UnlockSurface(surface);
+  }
   RenderedText out;
   out.width = surface->w;
   out.height = surface->h;
@@ -83,7 +101,7 @@ RenderedText TextCache::Render(const TextLook& look) {
   SDL_FreeSurface(surface);
   if (!out.texture) return {};
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(out.texture, look.color.a);
+  if (!alpha_baked) SDL_SetTextureAlphaMod(out.texture, look.color.a);
   return out;
 }
 

@@ -46,6 +46,12 @@ int VerticalOf(engine::TextAlignment a) {
 
 SDL_Color ToSdl(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// Whole pixels, edges rounded, so that a prepared sprite of that size copies one to one.
+SDL_Rect Snap(const SDL_FRect& r) {
+  const int left = static_cast<int>(std::lround(r.x)), top = static_cast<int>(std::lround(r.y));
+  return {left, top, static_cast<int>(std::lround(r.x + r.w)) - left, static_cast<int>(std::lround(r.y + r.h)) - top};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, engine::Engine& engine)
@@ -54,13 +60,21 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, engine::Engine& engine)
       sprites_(renderer, engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }),
       texts_(renderer, FindUiFont(), [&engine](const std::string& line) { engine.Log(line); }) {}
 
-void UiRenderer::Draw(const PointerFeedback& pointer) {
+UiRenderer::~UiRenderer() {
+  if (under_) SDL_DestroyTexture(under_);
+}
+
+void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* under) {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
   letterbox_ = Letterbox::Fit(width, height);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (under && under->width > 0 && under->height > 0) {
+    DrawUnder(*under, width, height);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect canvas = letterbox_.Viewport();
   SDL_RenderSetClipRect(renderer_, &canvas);
 
@@ -86,7 +100,7 @@ void UiRenderer::Draw(const PointerFeedback& pointer) {
       const SDL_FRect dst = letterbox_.ToPixels(node.rect);
       TextLook look{text->text, static_cast<int>(std::lround(text->fontSize * letterbox_.scale())), text->color,
                     static_cast<int>(std::max(dst.w, 0.0f)), HorizontalOf(text->alignment)};
-      DrawText(text, object.handle(), look, dst, text->alignment);
+      DrawText(look, dst, text->alignment);
     }
   }
 
@@ -95,50 +109,82 @@ void UiRenderer::Draw(const PointerFeedback& pointer) {
     DrawAdOverlay(*this, *ads);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (++frames_ % 120 == 0) texts_.DropGone();
+  texts_.EndFrame();
+  sprites_.EndFrame();
+}
+
+void UiRenderer::DrawUnder(const world::FrameBuffer& picture, int width, int height) {
+  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return;
+  if (!under_ || under_width_ != picture.width || under_height_ != picture.height) {
+    if (under_) SDL_DestroyTexture(under_);
+    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
+    under_width_ = picture.width;
+    under_height_ = picture.height;
+    if (!under_) return;
+    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+  }
+  if (!under_) return;
+  SDL_UpdateTexture(under_, nullptr, picture.pixels.data(), picture.width * 4);
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_RenderCopy(renderer_, under_, nullptr, &whole);
 }
 
 void UiRenderer::DrawImage(const UiNode& node, const engine::Image& image, const ImageLook& look) {
-  SDL_FRect dst = letterbox_.ToPixels(node.rect);
-  if (dst.w <= 0 || dst.h <= 0) return;
+  const SDL_FRect exact = letterbox_.ToPixels(node.rect);
+  if (exact.w <= 0 || exact.h <= 0) return;
   const Sprite* sprite = sprites_.Get(image.sprite.name);
   const float amount = image.fillMethod == engine::FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (amount <= 0) return;
-  if (image.fillMethod == engine::FillMethod::Radial && amount < 1) return DrawRadial(dst, sprite, look.color, amount);
+  if (image.fillMethod == engine::FillMethod::Radial && amount < 1) return DrawRadial(exact, sprite, look.color, amount);
 
-  SDL_Rect src{0, 0, sprite ? sprite->width : 0, sprite ? sprite->height : 0};
+  // `whole` is the image at full fill; `src` (in whole's pixels) and `dst` are the part shown.
+  const SDL_Rect whole = Snap(exact);
+  if (whole.w <= 0 || whole.h <= 0) return;
+  SDL_Rect src{0, 0, whole.w, whole.h};
   if (image.fillMethod == engine::FillMethod::Horizontal) {
-    dst.w *= amount;
-    src.w = std::max(1, static_cast<int>(std::lround(src.w * amount)));
+    src.w = static_cast<int>(std::lround(whole.w * amount));
   } else if (image.fillMethod == engine::FillMethod::Vertical) {
     // Fills from the bottom up.
-    dst.y += dst.h * (1 - amount);
-    dst.h *= amount;
-    const int kept = std::max(1, static_cast<int>(std::lround(src.h * amount)));
-    src.y = src.h - kept;
-    src.h = kept;
+    src.h = static_cast<int>(std::lround(whole.h * amount));
+    src.y = whole.h - src.h;
   }
+  if (src.w <= 0 || src.h <= 0) return;
+  const SDL_Rect dst{whole.x + src.x, whole.y + src.y, src.w, src.h};
 
   if (!sprite) {
-    FillPixels(dst, look.color);
-    if (look.highlight) FillPixels(dst, {255, 255, 255, 40});
+    const SDL_FRect area{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                         static_cast<float>(dst.h)};
+    FillPixels(area, look.color);
+    if (look.highlight) FillPixels(area, {255, 255, 255, 40});
     return;
   }
-  const bool tinted = look.color.r != 255 || look.color.g != 255 || look.color.b != 255;
-  SDL_SetTextureBlendMode(sprite->texture,
-                          sprite->opaque && look.color.a == 255 && !tinted ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(sprite->texture, look.color.r, look.color.g, look.color.b);
-  SDL_SetTextureAlphaMod(sprite->texture, look.color.a);
-  if (node.angle != 0)
-    SDL_RenderCopyExF(renderer_, sprite->texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
-  else
-    SDL_RenderCopyF(renderer_, sprite->texture, &src, &dst);
+  if (look.color.a == 0) return;
+  const PreparedSprite prepared = sprites_.Prepared(*sprite, whole.w, whole.h, look.color);
+  if (prepared.texture) {
+    if (node.angle != 0)
+      SDL_RenderCopyEx(renderer_, prepared.texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
+    else
+      SDL_RenderCopy(renderer_, prepared.texture, &src, &dst);
+  } else {
+    // Too large to prepare: SDL scales and tints it itself.
+    const bool tinted = look.color.r != 255 || look.color.g != 255 || look.color.b != 255;
+    SDL_SetTextureBlendMode(sprite->texture,
+                            sprite->opaque && look.color.a == 255 && !tinted ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(sprite->texture, look.color.r, look.color.g, look.color.b);
+    SDL_SetTextureAlphaMod(sprite->texture, look.color.a);
+    const SDL_Rect from{src.x * sprite->width / whole.w, src.y * sprite->height / whole.h,
+                        std::max(1, src.w * sprite->width / whole.w), std::max(1, src.h * sprite->height / whole.h)};
+    SDL_RenderCopyEx(renderer_, sprite->texture, &from, &dst, node.angle, nullptr, SDL_FLIP_NONE);
+  }
   if (look.highlight) {
-    // The sprite's own shape, lightened.
-    SDL_SetTextureBlendMode(sprite->texture, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(sprite->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sprite->texture, 56);
-    SDL_RenderCopyF(renderer_, sprite->texture, &src, &dst);
+    // The sprite's own shape, lightened. Only the one button under the pointer takes this path.
+    const PreparedSprite plain = sprites_.Prepared(*sprite, whole.w, whole.h, {255, 255, 255, 255});
+    if (!plain.texture) return;
+    SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_ADD);
+    SDL_SetTextureAlphaMod(plain.texture, 56);
+    SDL_RenderCopyEx(renderer_, plain.texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
+    SDL_SetTextureAlphaMod(plain.texture, 255);
+    SDL_SetTextureBlendMode(plain.texture, plain.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   }
 }
 
@@ -176,10 +222,9 @@ void UiRenderer::DrawRadial(const SDL_FRect& dst, const Sprite* sprite, engine::
                      static_cast<int>(indices.size()));
 }
 
-void UiRenderer::DrawText(const void* owner, engine::ObjectHandle object, const TextLook& look, const SDL_FRect& dst,
-                          engine::TextAlignment alignment) {
-  if (look.pixelSize <= 0) return;
-  const RenderedText* rendered = texts_.Get(owner, object, look);
+void UiRenderer::DrawText(const TextLook& look, const SDL_FRect& dst, engine::TextAlignment alignment) {
+  if (look.pixelSize <= 0 || look.color.a == 0) return;
+  const RenderedText* rendered = texts_.Get(look);
   if (!rendered) return;
   float x = dst.x, y = dst.y;
   switch (look.align) {
@@ -192,9 +237,8 @@ void UiRenderer::DrawText(const void* owner, engine::ObjectHandle object, const 
     case 1: y += (dst.h - rendered->height) / 2; break;
     default: y += dst.h - rendered->height; break;
   }
-  const SDL_FRect at{std::round(x), std::round(y), static_cast<float>(rendered->width),
-                     static_cast<float>(rendered->height)};
-  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &at);
+  const SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), rendered->width, rendered->height};
+  SDL_RenderCopy(renderer_, rendered->texture, nullptr, &at);
 }
 
 void UiRenderer::DrawButtonLook(const UiNode& node, const engine::Button& button, const PointerFeedback& pointer) {
@@ -212,12 +256,12 @@ void UiRenderer::FillPixels(const SDL_FRect& dst, engine::Color color) {
   SDL_RenderFillRectF(renderer_, &dst);
 }
 
-void UiRenderer::DrawLabel(const void* owner, const std::string& text, int font_size, engine::Color color,
+void UiRenderer::DrawLabel(const std::string& text, int font_size, engine::Color color,
                            const CanvasRect& rect, engine::TextAlignment alignment) {
   const SDL_FRect dst = letterbox_.ToPixels(rect);
   TextLook look{text, static_cast<int>(std::lround(font_size * letterbox_.scale())), color,
                 static_cast<int>(std::max(dst.w, 0.0f)), HorizontalOf(alignment)};
-  DrawText(owner, {}, look, dst, alignment);
+  DrawText(look, dst, alignment);
 }
 
 }  // namespace render

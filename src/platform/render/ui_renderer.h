@@ -1,7 +1,8 @@
 #pragma once
 // Draws the loaded scenes' widgets into an SDL renderer, fitted to its output: images (sprite,
 // tint, horizontal, vertical and radial fill), texts (size, alignment, colour), buttons with
-// hover, pressed and not-interactable looks, then the ad network's overlays on top.
+// hover, pressed and not-interactable looks, then the ad network's overlays on top. Under them
+// all it can show a picture made elsewhere (the level's 3D view) over the whole output.
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/render/letterbox.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
+#include "platform/world/picture.h"
 
 namespace engine {
 class Engine;
@@ -30,20 +32,22 @@ class UiRenderer {
  public:
   // Pictures come from the engine's content folder; problems go to the engine's log.
   UiRenderer(SDL_Renderer* renderer, engine::Engine& engine);
+  ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Clears the renderer's target and draws one frame (it does not present).
-  void Draw(const PointerFeedback& pointer = {});
+  // Draws one frame over the renderer's whole target (it does not present): `under`, stretched
+  // to the output, or black, then the widgets.
+  void Draw(const PointerFeedback& pointer = {}, const world::FrameBuffer* under = nullptr);
 
   // The fit of the canvas to the renderer's output as of the last Draw.
   const Letterbox& letterbox() const { return letterbox_; }
   const TextCache& texts() const { return texts_; }
+  const SpriteCache& sprites() const { return sprites_; }
 
   // --- primitives in canvas coordinates, for the window's own overlays
   void FillRect(const CanvasRect& rect, engine::Color color);
-  // `owner`: any address that stays the same for this text from frame to frame.
-  void DrawLabel(const void* owner, const std::string& text, int font_size, engine::Color color, const CanvasRect& rect,
+  void DrawLabel(const std::string& text, int font_size, engine::Color color, const CanvasRect& rect,
                  engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
 
  private:
@@ -54,7 +58,8 @@ class UiRenderer {
   void DrawImage(const UiNode& node, const engine::Image& image, const ImageLook& look);
   void FillPixels(const SDL_FRect& dst, engine::Color color);
   void DrawRadial(const SDL_FRect& dst, const Sprite* sprite, engine::Color color, float amount);
-  void DrawText(const void* owner, engine::ObjectHandle object, const TextLook& look, const SDL_FRect& dst,
+  void DrawUnder(const world::FrameBuffer& picture, int width, int height);
+  void DrawText(const TextLook& look, const SDL_FRect& dst,
                 engine::TextAlignment alignment);
   void DrawButtonLook(const UiNode& node, const engine::Button& button, const PointerFeedback& pointer);
 
@@ -63,7 +68,8 @@ class UiRenderer {
   SpriteCache sprites_;
   TextCache texts_;
   Letterbox letterbox_;
-  std::uint64_t frames_ = 0;
+  SDL_Texture* under_ = nullptr;  // streaming, RGBA32, re-made when the picture's size changes
+  int under_width_ = 0, under_height_ = 0;
 };
 
 }  // namespace render
