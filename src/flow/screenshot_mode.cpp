@@ -1,13 +1,22 @@
 // A screenshot without a display: the driver plays the script, the software renderer draws the
-// last frame into memory, and it is saved as a PNG.
+// last frame into memory (a level's 3D view under its widgets, as the window shows it), and it
+// is saved as a PNG.
 #include <fstream>
 #include <ostream>
 
 #include "flow/run_modes.h"
+#include "level/world_screen.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/render/surface_canvas.h"
+#include "platform/render/world_pictures.h"
 
 namespace flow {
+namespace {
+
+// The reference canvas, unscaled.
+constexpr int kWidth = 1280, kHeight = 720;
+
+}  // namespace
 
 int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
                   const std::optional<std::filesystem::path>& script, std::ostream& out, std::ostream& err) {
@@ -25,18 +34,26 @@ int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
     err << "strikeline: " << error << '\n';
     return 1;
   }
-  automation::AutomationDriver driver(app->engine(), [&app](double dt) { app->Frame(dt); });
+  engine::Engine& engine = app->engine();
+  // The level runs as in the window, with nobody at the keys.
+  level::WorldScreen world;
+  auto frame = [&](double dt) {
+    world.BeforeFrame(engine, {});
+    app->Frame(dt);
+  };
+  automation::AutomationDriver driver(engine, frame);
   app->ExposeTo(driver);
   if (script) driver.Run(commands, out);
   // The first scene is loaded in the first frame.
-  if (app->engine().frame() == 0) app->Frame(1.0 / 60.0);
+  if (engine.frame() == 0) frame(1.0 / 60.0);
 
-  auto canvas = render::SurfaceCanvas::Create(app->engine(), 1280, 720, &error);
+  auto canvas = render::SurfaceCanvas::Create(engine, kWidth, kHeight, &error);
   if (!canvas) {
     err << "strikeline: " << error << '\n';
     return 1;
   }
-  canvas->Draw();
+  world.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
+  canvas->Draw({}, world.Draw(engine, kWidth, kHeight));
   if (!render::SavePng(canvas->surface(), png, &error)) {
     err << "strikeline: " << error << '\n';
     return 1;

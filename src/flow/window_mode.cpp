@@ -1,4 +1,5 @@
-// The game in a window: SDL events in, one engine frame, the widgets drawn, presented.
+// The game in a window: SDL events in, the level's controls handed over, one engine frame, the
+// level's 3D view and the widgets over it drawn, presented.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -8,12 +9,16 @@
 
 #include "flow/frame_pacing.h"
 #include "flow/run_modes.h"
+#include "level/level_world.h"
+#include "level/world_screen.h"
 #include "platform/engine/link_opener.h"
+#include "platform/input/device_sampler.h"
 #include "platform/input/ui_input.h"
 #include "platform/input/window_events.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/surface_canvas.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/render/world_pictures.h"
 #include "platform/sound/sdl_audio_backend.h"
 
 namespace flow {
@@ -23,8 +28,14 @@ constexpr Uint32 kFrameMillisWithoutVsync = 16;
 
 void SayNoDisplay(std::ostream& err, const std::string& why) {
   err << "strikeline: no display to open a window on (" << why
-      << "); play headless with `strikeline --automation` (driver commands on standard input) or "
-         "`strikeline --screenshot FILE [--script FILE]`\n";
+      << "); run headless with `strikeline --automation` (driver commands on standard input), "
+         "`strikeline --bot N` (the bot plays N levels) or `strikeline --screenshot FILE [--script FILE]`\n";
+}
+
+// The level on show takes the keys (and Escape) once its world is up.
+bool LevelOnShow(const engine::Engine& engine) {
+  const auto* world = engine.FindBehaviour<level::LevelWorld>();
+  return world && world->Ready();
 }
 
 // SDL falls back to drawing nowhere when there is no display; a player would see nothing, so
@@ -123,13 +134,17 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
 
   render::UiRenderer ui(w.renderer, engine);
   input::UiInput pointer(engine);
+  input::DeviceSampler keys;
+  level::WorldScreen world;
+  world.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
   const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   while (running && !engine.QuitRequested()) {
     const float pixels_per_point = PixelsPerPoint(w.window, w.renderer);
+    input::DeviceSampler* level_keys = LevelOnShow(engine) ? &keys : nullptr;
     for (SDL_Event event; SDL_PollEvent(&event);) {
-      switch (input::HandleEvent(event, pointer, ui.letterbox(), pixels_per_point)) {
+      switch (input::HandleEvent(event, pointer, ui.letterbox(), pixels_per_point, level_keys)) {
         case input::WindowRequest::Quit: running = false; break;
         case input::WindowRequest::ToggleFullScreen: ToggleFullScreen(w.window); break;
         case input::WindowRequest::Screenshot: {
@@ -141,10 +156,20 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
         case input::WindowRequest::None: break;
       }
     }
+    // A level's controls go in before the frame that plays them; outside a level nothing is
+    // held (a key released in a menu must not walk the player once play starts).
+    if (!level_keys) keys.ReleaseAll();
+    const bool captured = world.BeforeFrame(engine, keys.TakeFrame());
+    if (captured != keys.MouseCaptured()) {
+      SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+      keys.SetMouseCaptured(captured);
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     app->Frame(FrameSeconds(last, now, ticks_per_second));
     last = now;
-    ui.Draw(pointer.Feedback());
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(w.renderer, &width, &height);
+    ui.Draw(captured ? render::PointerFeedback{} : pointer.Feedback(), world.Draw(engine, width, height));
     SDL_RenderPresent(w.renderer);
     if (!vsync) SDL_Delay(kFrameMillisWithoutVsync);
   }
