@@ -65,6 +65,13 @@ void LeaveLevel(Driver& game, const std::string& screen, const std::string& butt
   game.Ok(Cmd("click", {{"path", "/GameUI/" + screen + "/" + button}}));
   game.Ok(Cmd("step"));
   if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
+  // A restart or the next level loads the same scene again: wait for the level's loading screen
+  // to go with the scene that showed it.
+  for (int frame = 0; frame < 600; ++frame) {
+    const Json loading = game.Send(Cmd("get", {{"path", "/GameUI/LoadingScreen"}}));
+    if (!loading.value("ok", false) || !loading.value("activeInHierarchy", false)) break;
+    game.Ok(Cmd("step"));
+  }
   game.Ok(Cmd("run_until", {{"scene", scene}}));
 }
 
