@@ -220,5 +220,23 @@ TEST_F(ShippedGame, TheLevelsViewIsDrawnUnderTheHud) {
     }
 }
 
+// Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
+// while paused it changes nothing.
+TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl", "maps/story0_level01.tmj"));
+  world::DeviceInput escape;
+  escape.pressedEscape = true;
+  ASSERT_FALSE(Active("/GameUI/PauseScreen"));
+  capture->Frame(1.0 / 60, escape);
+  capture->Frame(1.0 / 60);
+  EXPECT_TRUE(Active("/GameUI/PauseScreen"));
+  EXPECT_EQ(app->engine().timeScale(), 0);
+  const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
+  capture->Frame(1.0 / 60, escape);
+  capture->Frame(1.0 / 60);
+  EXPECT_TRUE(Active("/GameUI/PauseScreen"));
+  EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";
+}
+
 }  // namespace
 }  // namespace flow_test

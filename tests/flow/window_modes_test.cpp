@@ -107,6 +107,7 @@ TEST(NoDisplay, TheGameSaysSoInOneLineNamesTheHeadlessWaysAndFails) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("--automation"), std::string::npos) << text;
   EXPECT_NE(text.find("--screenshot"), std::string::npos) << text;
+  EXPECT_NE(text.find("--bot"), std::string::npos) << text;
 }
 
 }  // namespace
