@@ -86,23 +86,36 @@ Sprite SpriteCache::Load(const std::string& name) {
 }
 
 PreparedSprite SpriteCache::Prepared(const Sprite& sprite, int width, int height, engine::Color tint) {
-  if (!sprite.pixels || width <= 0 || height <= 0 || width > kLargestPrepared || height > kLargestPrepared) return {};
+  if (!sprite.pixels) return {};
+  return Kept(&sprite, width, height, tint);
+}
+
+PreparedSprite SpriteCache::PreparedFill(int width, int height, engine::Color color) {
+  return Kept(nullptr, width, height, color);
+}
+
+PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, engine::Color tint) {
+  if (width <= 0 || height <= 0 || width > kLargestPrepared || height > kLargestPrepared) return {};
   const std::uint32_t rgba = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
                              static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
-  const PreparedKey key{&sprite, width, height, rgba};
+  const PreparedKey key{sprite, width, height, rgba};
   auto it = prepared_.find(key);
   if (it == prepared_.end()) it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint), frame_}).first;
   it->second.lastFrame = frame_;
   return it->second.sprite;
 }
 
-PreparedSprite SpriteCache::Prepare(const Sprite& sprite, int width, int height, engine::Color tint) {
+PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint) {
   ++prepares_;
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!sized) return {};
-  const bool same_size = width == sprite.width && height == sprite.height;
-  const int copied = same_size ? SDL_BlitSurface(sprite.pixels, nullptr, sized, nullptr)
-                               : SDL_SoftStretchLinear(sprite.pixels, nullptr, sized, nullptr);
+  int copied = 0;
+  if (!sprite)
+    copied = SDL_FillRect(sized, nullptr, 0xFFFFFFFFu);  // white, tinted below to the fill's colour
+  else if (width == sprite->width && height == sprite->height)
+    copied = SDL_BlitSurface(sprite->pixels, nullptr, sized, nullptr);
+  else
+    copied = SDL_SoftStretchLinear(sprite->pixels, nullptr, sized, nullptr);
   PreparedSprite out;
   if (copied == 0 && SDL_LockSurface(sized) == 0) {
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;

@@ -52,6 +52,8 @@ class SpriteCache {
   // `sprite` scaled to `width` x `height` pixels and multiplied by `tint`; an empty texture when
   // the size is out of range or SDL cannot make it.
   PreparedSprite Prepared(const Sprite& sprite, int width, int height, engine::Color tint);
+  // A plain rectangle of `color` at `width` x `height`, kept the same way.
+  PreparedSprite PreparedFill(int width, int height, engine::Color color);
   // Closes a frame: lets go of the prepared copies not drawn in the last kKeptFrames frames.
   void EndFrame();
 
@@ -60,13 +62,14 @@ class SpriteCache {
   std::uint64_t PrepareCount() const { return prepares_; }
 
  private:
-  using PreparedKey = std::tuple<const Sprite*, int, int, std::uint32_t>;
+  using PreparedKey = std::tuple<const Sprite*, int, int, std::uint32_t>;  // no sprite: a plain fill
+  PreparedSprite Kept(const Sprite* sprite, int width, int height, engine::Color tint);
   struct PreparedEntry {
     PreparedSprite sprite;
     std::uint64_t lastFrame = 0;
   };
   Sprite Load(const std::string& name);
-  PreparedSprite Prepare(const Sprite& sprite, int width, int height, engine::Color tint);
+  PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

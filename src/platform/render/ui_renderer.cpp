@@ -68,17 +68,15 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
   letterbox_ = Letterbox::Fit(width, height);
-  if (under && under->width > 0 && under->height > 0) {
-    DrawUnder(*under, width, height);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
   const SDL_Rect canvas = letterbox_.Viewport();
+  const std::vector<UiNode> nodes = LayoutScene(engine_);
+  if (under && under->width > 0 && under->height > 0)
+    DrawUnder(*under, width, height);
+  else
+    Clear(width, height, !nodes.empty() && CoversCanvas(nodes.front()));
   SDL_RenderSetClipRect(renderer_, &canvas);
 
-  for (const UiNode& node : LayoutScene(engine_)) {
+  for (const UiNode& node : nodes) {
     const engine::GameObject& object = *node.object;
     const engine::Button* button = Widget<engine::Button>(object);
     if (const auto* image = Widget<engine::Image>(object)) {
@@ -111,6 +109,34 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
   sprites_.EndFrame();
+}
+
+bool UiRenderer::CoversCanvas(const UiNode& node) {
+  const auto* image = Widget<engine::Image>(*node.object);
+  if (!image || node.angle != 0 || image->color.a != 255 || Widget<engine::Button>(*node.object)) return false;
+  if (image->fillMethod != engine::FillMethod::None && image->fillAmount < 1) return false;
+  const Sprite* sprite = sprites_.Get(image->sprite.name);
+  if (!sprite || !sprite->opaque) return false;
+  const SDL_Rect covered = Snap(letterbox_.ToPixels(node.rect));
+  const SDL_Rect canvas = letterbox_.Viewport();
+  return covered.x <= canvas.x && covered.y <= canvas.y && covered.x + covered.w >= canvas.x + canvas.w &&
+         covered.y + covered.h >= canvas.y + canvas.h;
+}
+
+void UiRenderer::Clear(int width, int height, bool canvas_covered) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (!canvas_covered) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // An opaque picture over the whole canvas comes first: only the bars need clearing, which
+  // spares the software renderer one write of every pixel.
+  const SDL_Rect c = letterbox_.Viewport();
+  const SDL_Rect bars[] = {{0, 0, width, c.y}, {0, c.y + c.h, width, height - c.y - c.h},
+                           {0, c.y, c.x, c.h}, {c.x + c.w, c.y, width - c.x - c.w, c.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
 void UiRenderer::DrawUnder(const world::FrameBuffer& picture, int width, int height) {
@@ -251,6 +277,16 @@ void UiRenderer::FillRect(const CanvasRect& rect, engine::Color color) { FillPix
 
 void UiRenderer::FillPixels(const SDL_FRect& dst, engine::Color color) {
   if (color.a == 0) return;
+  if (color.a != 255) {
+    // A see-through fill copied from a prepared texture of its size takes SDL's fast blending
+    // blit; its own blended rectangle fill goes pixel by pixel.
+    const SDL_Rect area = Snap(dst);
+    const PreparedSprite fill = sprites_.PreparedFill(area.w, area.h, color);
+    if (fill.texture) {
+      SDL_RenderCopy(renderer_, fill.texture, nullptr, &area);
+      return;
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRectF(renderer_, &dst);
