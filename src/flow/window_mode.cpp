@@ -2,6 +2,7 @@
 // level's 3D view and the widgets over it drawn, presented.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -24,7 +25,8 @@
 namespace flow {
 namespace {
 
-constexpr Uint32 kFrameMillisWithoutVsync = 16;
+// Without vsync the loop waits out the rest of a 60th of a second itself.
+constexpr double kFrameSecondsWithoutVsync = 1.0 / 60.0;
 
 void SayNoDisplay(std::ostream& err, const std::string& why) {
   err << "strikeline: no display to open a window on (" << why
@@ -74,6 +76,18 @@ std::string ScreenshotName() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return std::string("strikeline-") + stamp + ".png";
+}
+
+// The 3D view is drawn at the window's shape but no larger than the reference canvas, then
+// stretched over the window: a full-screen 4K window costs what 1280x720 does.
+struct ViewSize {
+  int width = 0, height = 0;
+};
+ViewSize ViewSizeFor(SDL_Renderer* renderer) {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return {};
+  const double shrink = std::min({1.0, 1280.0 / width, 720.0 / height});
+  return {std::max(1, static_cast<int>(width * shrink)), std::max(1, static_cast<int>(height * shrink))};
 }
 
 void ToggleFullScreen(SDL_Window* window) {
@@ -167,11 +181,13 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
     const Uint64 now = SDL_GetPerformanceCounter();
     app->Frame(FrameSeconds(last, now, ticks_per_second));
     last = now;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(w.renderer, &width, &height);
-    ui.Draw(captured ? render::PointerFeedback{} : pointer.Feedback(), world.Draw(engine, width, height));
+    const ViewSize view = ViewSizeFor(w.renderer);
+    ui.Draw(captured ? render::PointerFeedback{} : pointer.Feedback(), world.Draw(engine, view.width, view.height));
     SDL_RenderPresent(w.renderer);
-    if (!vsync) SDL_Delay(kFrameMillisWithoutVsync);
+    if (!vsync) {
+      const double busy = FrameSeconds(now, SDL_GetPerformanceCounter(), ticks_per_second);
+      if (busy < kFrameSecondsWithoutVsync) SDL_Delay(static_cast<Uint32>((kFrameSecondsWithoutVsync - busy) * 1000.0));
+    }
   }
   return 0;
 }
