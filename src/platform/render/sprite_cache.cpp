@@ -107,12 +107,11 @@ PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, en
 
 PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint) {
   ++prepares_;
+  if (!sprite) return PrepareFill(width, height, tint);
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!sized) return {};
   int copied = 0;
-  if (!sprite)
-    copied = SDL_FillRect(sized, nullptr, 0xFFFFFFFFu);  // white, tinted below to the fill's colour
-  else if (width == sprite->width && height == sprite->height)
+  if (width == sprite->width && height == sprite->height)
     copied = SDL_BlitSurface(sprite->pixels, nullptr, sized, nullptr);
   else
     copied = SDL_SoftStretchLinear(sprite->pixels, nullptr, sized, nullptr);
@@ -138,6 +137,22 @@ PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height,
     if (out.texture) SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   }
   SDL_FreeSurface(sized);
+  return out;
+}
+
+PreparedSprite SpriteCache::PrepareFill(int width, int height, engine::Color color) {
+  // No alpha channel and one alpha for the whole texture: SDL's software renderer blends that
+  // with its constant-alpha blitter, several times faster than per-pixel alpha.
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!plain) return {};
+  PreparedSprite out;
+  if (SDL_FillRect(plain, nullptr, SDL_MapRGB(plain->format, color.r, color.g, color.b)) == 0)
+    out.texture = SDL_CreateTextureFromSurface(renderer_, plain);
+  SDL_FreeSurface(plain);
+  if (!out.texture) return {};
+  out.blend = color.a != 255;
+  SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(out.texture, color.a);
   return out;
 }
 

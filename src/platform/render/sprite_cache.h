@@ -70,6 +70,7 @@ class SpriteCache {
   };
   Sprite Load(const std::string& name);
   PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint);
+  PreparedSprite PrepareFill(int width, int height, engine::Color color);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
