@@ -136,6 +136,29 @@ TEST_F(UiRendererTest, ATextIsRenderedAgainOnlyWhenItsStringSizeOrColourChanges)
   EXPECT_EQ(texts.RenderCount(), first + 3);
 }
 
+TEST_F(UiRendererTest, PicturesAndTextsArePreparedOnceAndLetGoWhenNoLongerDrawn) {
+  scene.Load(Obj("Panel", Box(0, 0, 200, 100) + "," + ImageOf("blue")) + "," +
+             Obj("Clock", Box(0, 200, 400, 100) + "," + TextOf("0", 30, "MiddleCenter", kWhite)));
+  scene.Draw();
+  const auto& sprites = scene.canvas().ui().sprites();
+  const auto& texts = scene.canvas().ui().texts();
+  const auto prepared = sprites.PrepareCount();
+  scene.Draw();
+  scene.Draw();
+  EXPECT_EQ(sprites.PrepareCount(), prepared) << "a picture drawn again at the same size is not prepared again";
+
+  // A clock that changes every frame, and a panel that grew: the old copies go.
+  auto* clock = scene.engine().Find("Clock")->Get<engine::Text>();
+  scene.engine().Find("Panel")->Get<engine::UiRect>()->size.x += 100;
+  for (std::uint64_t frame = 0; frame < render::TextCache::kKeptFrames * 2; ++frame) {
+    clock->text = std::to_string(frame);
+    scene.Draw();
+  }
+  EXPECT_LE(texts.KeptCount(), render::TextCache::kKeptFrames + 60);
+  EXPECT_EQ(sprites.PreparedCount(), 1u) << "only the copy at the new size is kept";
+  EXPECT_PIXEL(scene, 250, 50, (engine::Color{0, 0, 255, 255}));
+}
+
 TEST_F(UiRendererTest, TheCanvasIsLetterboxedIntoAnyWindowShape) {
   scene.Load(Obj("Full", R"({"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},)" +
                              ImageOf("white")));
