@@ -70,13 +70,20 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
   letterbox_ = Letterbox::Fit(width, height);
   const SDL_Rect canvas = letterbox_.Viewport();
   const std::vector<UiNode> nodes = LayoutScene(engine_);
-  if (under && under->width > 0 && under->height > 0)
+  // Nothing drawn before an opaque picture over the whole canvas can be seen (a screen's own
+  // backdrop over the scene's background, say), so drawing starts at the last such picture.
+  std::size_t first = nodes.size();
+  while (first > 0 && !CoversCanvas(nodes[first - 1])) --first;
+  const bool covered = first > 0;
+  if (covered) --first;
+  if (under && under->width > 0 && under->height > 0 && !covered)
     DrawUnder(*under, width, height);
   else
-    Clear(width, height, !nodes.empty() && CoversCanvas(nodes.front()));
+    Clear(width, height, covered);
   SDL_RenderSetClipRect(renderer_, &canvas);
 
-  for (const UiNode& node : nodes) {
+  for (std::size_t i = first; i < nodes.size(); ++i) {
+    const UiNode& node = nodes[i];
     const engine::GameObject& object = *node.object;
     const engine::Button* button = Widget<engine::Button>(object);
     if (const auto* image = Widget<engine::Image>(object)) {
@@ -130,7 +137,7 @@ void UiRenderer::Clear(int width, int height, bool canvas_covered) {
     SDL_RenderClear(renderer_);
     return;
   }
-  // An opaque picture over the whole canvas comes first: only the bars need clearing, which
+  // An opaque picture over the whole canvas is drawn first: only the bars need clearing, which
   // spares the software renderer one write of every pixel.
   const SDL_Rect c = letterbox_.Viewport();
   const SDL_Rect bars[] = {{0, 0, width, c.y}, {0, c.y + c.h, width, height - c.y - c.h},

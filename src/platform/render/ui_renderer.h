@@ -58,7 +58,7 @@ class UiRenderer {
   void DrawImage(const UiNode& node, const engine::Image& image, const ImageLook& look);
   void FillPixels(const SDL_FRect& dst, engine::Color color);
   void DrawRadial(const SDL_FRect& dst, const Sprite* sprite, engine::Color color, float amount);
-  // The first node is an untinted opaque picture over the whole canvas.
+  // The node is an opaque picture over the whole canvas, no button (its looks change).
   bool CoversCanvas(const UiNode& node);
   void Clear(int width, int height, bool canvas_covered);
   void DrawUnder(const world::FrameBuffer& picture, int width, int height);
