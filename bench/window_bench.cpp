@@ -123,7 +123,7 @@ void BM_WholeFrame_Level30Enemies_1280x720_Software(benchmark::State& state) {
     keys.s = !keys.w;
     keys.mouseDx = 3;
     keys.leftMouse = frame % 3 == 0;
-    capture->Frame(1.0 / 60, keys);
+    capture->Frame(1.0 / 60, &keys);
     benchmark::DoNotOptimize(capture->Draw().surface()->pixels);
     ++frame;
   }

@@ -16,8 +16,8 @@ FrameCapture::FrameCapture(Application& app, std::unique_ptr<render::SurfaceCanv
   world_.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
 }
 
-void FrameCapture::Frame(double seconds, const world::DeviceInput& controls) {
-  world_.BeforeFrame(app_.engine(), controls);
+void FrameCapture::Frame(double seconds, const world::DeviceInput* controls) {
+  if (controls) world_.BeforeFrame(app_.engine(), *controls);
   app_.Frame(seconds);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The game's frames drawn in memory, as the window would show them: each frame hands the level
-// (when one is on) its controls, nobody's, before the engine steps, and a drawn frame is the
-// level's 3D view with the widgets over it, by SDL's software renderer at 1280x720. Screenshots,
+// The game's frames drawn in memory, as the window would show them: a frame may hand the level
+// (when one is on) the controls of someone at the keys before the engine steps, and a drawn frame
+// is the level's 3D view with the widgets over it, by SDL's software renderer at 1280x720. Screenshots,
 // their tests and the whole-frame benchmark use it; no display is needed.
 #include <memory>
 #include <string>
@@ -21,8 +21,9 @@ class FrameCapture {
   // read from the application's content now.
   static std::unique_ptr<FrameCapture> Create(Application& app, std::string* error);
 
-  // One frame of the game, with `controls` for a level.
-  void Frame(double seconds, const world::DeviceInput& controls = {});
+  // One frame of the game; with `controls`, someone plays the level with them, without, nobody is
+  // at the keys (the level stands still, as under the automation driver).
+  void Frame(double seconds, const world::DeviceInput* controls = nullptr);
   // Draws the current frame; the canvas holds it until the next Draw.
   render::SurfaceCanvas& Draw();
   // The level's view as of the last Draw (nullptr outside a level).

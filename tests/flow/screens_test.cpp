@@ -10,12 +10,10 @@
 
 #include "flow/application.h"
 #include "flow/frame_capture.h"
-#include "level/level_scene.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/temp_content.h"
 #include "platform/engine/widgets.h"
 #include "platform/render/canvas_layout.h"
-#include "platform/world/map_loader.h"
 
 namespace flow_test {
 namespace {
@@ -25,24 +23,6 @@ using automation_test::TempFolder;
 using Json = nlohmann::json;
 
 const fs::path kSource = STRIKELINE_SOURCE_DIR;
-
-// The shipped content in a folder of its own; with `level_map`, the first level of the first
-// story plays the map `level_map` names, as levels built from their maps do.
-void CopyContent(const fs::path& to, const std::string& level_map) {
-  fs::copy(kSource / "content", to, fs::copy_options::recursive);
-  if (level_map.empty()) return;
-  const fs::path scene_file = to / "scenes" / "StoryDustwall.json";
-  Json scene = Json::parse(std::ifstream(scene_file));
-  const world::MapLoad load = world::LoadMapFile(to / level_map);
-  ASSERT_TRUE(load.map) << level_map;
-  for (Json& root : scene["objects"])
-    if (root.value("name", "") == "AllLevels") {
-      Json level = level::LevelObject(*load.map, level_map, "Level1");
-      level["active"] = false;
-      root["children"][1] = level;
-    }
-  std::ofstream(scene_file) << scene.dump();
-}
 
 struct Screen {
   const char* script;  // under examples/screens
@@ -59,10 +39,9 @@ const std::vector<const char*> kLevelScreens = {"/GameUI/PauseScreen", "/GameUI/
 class ShippedGame : public ::testing::Test {
  protected:
   // Plays the script through the screenshot command's own frames; every answer must be ok.
-  void Play(const std::string& script_name, const std::string& level_map = "") {
-    CopyContent(content.path() / "c", level_map);
+  void Play(const std::string& script_name) {
     flow::LaunchOptions options;
-    options.content = content.path() / "c";
+    options.content = kSource / "content";
     options.profile = profile.path();
     options.log = [](const std::string&) {};
     std::string error;
@@ -122,7 +101,7 @@ class ShippedGame : public ::testing::Test {
     return {inside, outside};
   }
 
-  TempFolder content, profile;
+  TempFolder profile;
   std::unique_ptr<flow::Application> app;
   std::unique_ptr<flow::FrameCapture> capture;
   std::unique_ptr<automation::AutomationDriver> driver;
@@ -172,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"04-stories-and-levels.jsonl", "/Canvas/StoryAndLevelScreen",
                              "/Canvas/StoryAndLevelScreen/Header/CashText", kMenuScreens},
                       Screen{"05-inventory.jsonl", "/Canvas/InventoryScreen", "/Canvas/InventoryScreen/Header/CashText", kMenuScreens},
-                      Screen{"06-store.jsonl", "/Canvas/StoreScreen", "/Canvas/StoreScreen/Title", kMenuScreens},
-                      Screen{"07-quests.jsonl", "/Canvas/MedalScreen", "/Canvas/MedalScreen/Title", kMenuScreens},
-                      Screen{"08-score.jsonl", "/Canvas/ScoreScreen", "/Canvas/ScoreScreen/Title", kMenuScreens},
+                      Screen{"06-store.jsonl", "/Canvas/StoreScreen", "/Canvas/StoreScreen/Header/Title", kMenuScreens},
+                      Screen{"07-quests.jsonl", "/Canvas/MedalScreen", "/Canvas/MedalScreen/Header/Title", kMenuScreens},
+                      Screen{"08-score.jsonl", "/Canvas/ScoreScreen", "/Canvas/ScoreScreen/Header/Title", kMenuScreens},
                       Screen{"09-settings.jsonl", "/Canvas/SettingScreen", "/Canvas/SettingScreen/Title", kMenuScreens},
                       Screen{"10-exit.jsonl", "/Canvas/ExitScreen", "/Canvas/ExitScreen/Frame/Question", kMenuScreens},
                       Screen{"11-level-hud.jsonl", "/GameUI/HUD", "/GameUI/HUD/TopBar/LevelTimeText", kLevelScreens},
@@ -188,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
       return "s" + name;
     });
 
-// A level whose map is known: the 3D view fills the frame under the HUD, the HUD's widgets are
+// The level's 3D view fills the frame under the HUD, the HUD's widgets are
 // drawn over it, and where no widget is the picture is the view's own.
 TEST_F(ShippedGame, TheLevelsViewIsDrawnUnderTheHud) {
-  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl", "maps/story0_level01.tmj"));
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
   render::SurfaceCanvas& canvas = capture->Draw();
   const world::FrameBuffer* view = capture->LastView();
   ASSERT_NE(view, nullptr) << "no level view";
@@ -223,16 +202,16 @@ TEST_F(ShippedGame, TheLevelsViewIsDrawnUnderTheHud) {
 // Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
 // while paused it changes nothing.
 TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
-  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl", "maps/story0_level01.tmj"));
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
   world::DeviceInput escape;
   escape.pressedEscape = true;
   ASSERT_FALSE(Active("/GameUI/PauseScreen"));
-  capture->Frame(1.0 / 60, escape);
+  capture->Frame(1.0 / 60, &escape);
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(app->engine().timeScale(), 0);
   const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
-  capture->Frame(1.0 / 60, escape);
+  capture->Frame(1.0 / 60, &escape);
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";
