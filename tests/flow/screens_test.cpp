@@ -11,7 +11,7 @@
 #include "flow/application.h"
 #include "flow/frame_capture.h"
 #include "platform/automation/automation_driver.h"
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "platform/engine/widgets.h"
 #include "platform/render/canvas_layout.h"
 
@@ -19,7 +19,7 @@ namespace flow_test {
 namespace {
 
 namespace fs = std::filesystem;
-using automation_test::TempFolder;
+using test_support::TempFolder;
 using Json = nlohmann::json;
 
 const fs::path kSource = STRIKELINE_SOURCE_DIR;

@@ -10,14 +10,15 @@
 #include "flow/frame_pacing.h"
 #include "flow/run_modes.h"
 #include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "platform/render/ui_scene.h"
 
 namespace flow_test {
 namespace {
 
-using automation_test::TempFolder;
+using test_support::TempFolder;
 using automation_test::WriteContent;
-using automation_test::WriteFile;
+using test_support::WriteFile;
 
 TEST(FrameSeconds, IsTheRealTimeCappedAtATenth) {
   struct Case {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/render/surface_canvas.h"
 
@@ -37,7 +37,7 @@ class UiScene {
   const std::filesystem::path& content() const { return folder_.path(); }
 
  private:
-  automation_test::TempFolder folder_;
+  test_support::TempFolder folder_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<render::SurfaceCanvas> canvas_;
   int width_ = 0, height_ = 0;
