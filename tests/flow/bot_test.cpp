@@ -43,6 +43,7 @@ TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
     EXPECT_GT(r->kills, 0);
     EXPECT_LE(r->kills, r->enemies);
     EXPECT_GT(r->timeLeft, 0);
+    EXPECT_GT(r->healthLeft, 0);  // alive at the end of a won level
     EXPECT_GE(r->shotsFired, r->shotsHit);
     EXPECT_GE(r->shotsHit, r->kills);  // every kill took at least one hit
     // The controller's own completion: the next level unlocked, the stars stored.
