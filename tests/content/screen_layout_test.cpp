@@ -1,12 +1,18 @@
 // Every screen of the shipped content on the 1280x720 canvas: every object has its own rectangle,
 // what shows is inside the canvas, text is big enough to read, buttons are big enough to tap and no two shown buttons cover each other.
+// On the menu, nothing but a full-canvas backdrop goes under the ad banner while it is up, every
+// text fits its rectangle at the size it is drawn (measured with the interface font), and the
+// balances a header shows are the profile's.
 // The menu is checked running, screen by screen, so that its filled lists and the buttons that
 // share a spot (buy or equip, on or off) are seen as the player sees them; the other scenes are
 // checked as authored, every object counted as shown.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +22,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/widgets.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/render/ad_overlay.h"
+#include "platform/render/sdl_libraries.h"
+#include "platform/render/text_cache.h"
+#include "profile/static_key.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
 
@@ -76,11 +87,68 @@ struct Placed {
   Box box;
 };
 
+bool CoversCanvas(const Box& b) {
+  return b.left <= kSlack && b.bottom <= kSlack && b.right >= kCanvasW - kSlack && b.top >= kCanvasH - kSlack;
+}
+
+// The strip the banner covers now, in the y-up canvas of Box; none while no banner is up.
+std::optional<Box> BannerStrip(const engine::Engine& e) {
+  const auto* ads = e.services().Get<ads::AdMediation>();
+  if (!ads || !ads->BannerShown()) return std::nullopt;
+  const render::CanvasRect r = render::BannerRect(*ads);  // y down
+  return Box{r.x, kCanvasH - (r.y + r.h), r.x + r.w, kCanvasH - r.y};
+}
+
+// The size of a text as the renderer draws it on the reference canvas: wrapped at the width of
+// its rectangle, in the interface font at its own pixel size.
+class TextMeasure {
+ public:
+  TextMeasure() : font_path_(render::FindUiFont()) {}
+  ~TextMeasure() {
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  }
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+
+  bool ready() const { return libraries_.ok() && font_path_.has_value(); }
+
+  // Width and height in pixels; nullopt when the text cannot be rendered.
+  std::optional<std::pair<int, int>> Measure(const std::string& text, int pixel_size, int wrap_width) {
+    TTF_Font* font = Font(pixel_size);
+    if (!font) return std::nullopt;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
+    if (!surface) return std::nullopt;
+    const std::pair<int, int> size{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return size;
+  }
+
+ private:
+  TTF_Font* Font(int pixel_size) {
+    if (!ready()) return nullptr;
+    auto it = fonts_.find(pixel_size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(font_path_->string().c_str(), pixel_size);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);  // as the renderer draws
+    return fonts_.emplace(pixel_size, font).first->second;
+  }
+
+  render::SdlLibraries libraries_;
+  std::optional<std::filesystem::path> font_path_;
+  std::map<int, TTF_Font*> fonts_;
+};
+
 // The problems of one screen: `shown` says which objects count (the running menu's activity,
 // or everything for a scene as authored).
 class ScreenReview {
  public:
   explicit ScreenReview(std::function<bool(const engine::GameObject&)> shown) : shown_(std::move(shown)) {}
+
+  // What shows may not go into `strip`, apart from a backdrop over the whole canvas.
+  void KeepOutOf(const Box& strip) { off_limits_ = strip; }
+  // Texts are measured: one that does not fit its rectangle at its size is a problem.
+  void MeasureTextsWith(TextMeasure* measure) { measure_ = measure; }
 
   void Walk(const engine::GameObject& object, const Box& parent) {
     if (!shown_(object)) return;
@@ -92,11 +160,22 @@ class ScreenReview {
     if (draws && (box.left < -kSlack || box.bottom < -kSlack || box.right > kCanvasW + kSlack ||
                   box.top > kCanvasH + kSlack))
       problems_.push_back(path + " is off the canvas: " + Describe(box));
+    if (draws && off_limits_ && !CoversCanvas(box) && Overlap(box, *off_limits_))
+      problems_.push_back(path + " is under the ad banner: " + Describe(box));
     if (const auto* text = object.Get<engine::Text>()) {
       if (text->fontSize < kSmallestFont)
         problems_.push_back(path + " has a font of " + std::to_string(text->fontSize) + ", too small to read");
       if (box.height() + kSlack < static_cast<float>(text->fontSize))
         problems_.push_back(path + " is lower than its font: " + Describe(box));
+      if (measure_ && !text->text.empty()) {
+        const auto size = measure_->Measure(text->text, text->fontSize, static_cast<int>(box.width()));
+        if (!size)
+          problems_.push_back(path + " cannot be measured: \"" + text->text + "\"");
+        else if (size->first > box.width() + kSlack || size->second > box.height() + kSlack)
+          problems_.push_back(path + " \"" + text->text + "\" needs " + std::to_string(size->first) + "x" +
+                              std::to_string(size->second) + " at size " + std::to_string(text->fontSize) +
+                              ", more than its " + Describe(box));
+      }
     }
     if (object.Get<engine::Button>()) {
       if (box.width() < kSmallestButton || box.height() < kSmallestButton)
@@ -129,6 +208,8 @@ class ScreenReview {
   }
 
   std::function<bool(const engine::GameObject&)> shown_;
+  std::optional<Box> off_limits_;
+  TextMeasure* measure_ = nullptr;
   std::vector<Placed> buttons_;
   std::vector<std::string> problems_;
 };
@@ -183,17 +264,23 @@ const MenuVisit kMenuVisits[] = {
     {"HeadingOut", {scenario::paths::kMenuPlay, scenario::paths::kLevelPlay}, "LoadingScreen", {}},
 };
 
-class MenuScreenLayout : public ::testing::TestWithParam<MenuVisit> {};
+// A fresh profile driven from the main menu to one visit's screen.
+class MenuScreenLayout : public ::testing::TestWithParam<MenuVisit> {
+ protected:
+  void SetUp() override {
+    scenario::ReachMenu(game);
+    for (const std::string& path : GetParam().clicks) {
+      game.Ok(Cmd("click", {{"path", path}}));
+      game.Ok(Cmd("step"));
+    }
+  }
+
+  test_support::TempFolder profile;
+  scenario::GameSession game{{.profile = profile.path()}};
+};
 
 TEST_P(MenuScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredButtons) {
   const MenuVisit& visit = GetParam();
-  test_support::TempFolder profile;
-  scenario::GameSession game({.profile = profile.path()});
-  scenario::ReachMenu(game);
-  for (const std::string& path : visit.clicks) {
-    game.Ok(Cmd("click", {{"path", path}}));
-    game.Ok(Cmd("step"));
-  }
   engine::Engine& e = game.engine();
   engine::GameObject* canvas = e.Find("Canvas");
   ASSERT_NE(canvas, nullptr);
@@ -210,9 +297,58 @@ TEST_P(MenuScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredButtons) {
   }
 
   ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
+  const std::optional<Box> banner = BannerStrip(e);
+  // The banner goes up with the menu and stays up on every menu screen.
+  if (std::string(visit.screen) == "MenuScreen") {
+    EXPECT_TRUE(banner.has_value()) << "no banner on the main menu";
+  }
+  if (banner) review.KeepOutOf(*banner);
+  TextMeasure measure;
+  if (measure.ready())
+    review.MeasureTextsWith(&measure);
+  else
+    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
   review.Walk(*screen, ParentBox(*screen));
   review.CheckButtons();
   EXPECT_EQ(review.Report(), "");
+}
+
+// The balances a header may show, each the text of one profile number that a renderer writes.
+struct HeaderBalance {
+  const char* text;  // the text object's name in a header
+  std::string_view key;
+  const char* suffix;
+};
+const HeaderBalance kHeaderBalances[] = {
+    {"MedalText", StaticKey::Medal, ""},      {"CashText", StaticKey::Cash, ""},
+    {"StarsText", StaticKey::Star, "/105 "},  {"GrenadeText", StaticKey::Grenade, ""},
+    {"HealthText", StaticKey::Health, ""},    {"ArmorText", StaticKey::Armor, ""},
+};
+
+// A header number nobody fills keeps its authored 0; on a fresh profile (cash and medals above
+// 0) that differs from the balance it stands for.
+TEST_P(MenuScreenLayout, HeaderShowsOnlyTheProfilesBalances) {
+  engine::Engine& e = game.engine();
+  engine::GameObject* canvas = e.Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  engine::GameObject* screen = canvas->FindChild(GetParam().screen);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(e.Prefs().GetInt(StaticKey::Cash), 0);
+  ASSERT_GT(e.Prefs().GetInt(StaticKey::Medal), 0);
+  const engine::GameObject* header = screen->FindChild("Header");
+  if (!header || !header->activeInHierarchy()) return;
+  for (const auto& child : header->children()) {
+    const auto* text = child->Get<engine::Text>();
+    if (!text || !child->activeInHierarchy() || child->name() == "Title") continue;
+    const auto* balance = std::find_if(std::begin(kHeaderBalances), std::end(kHeaderBalances),
+                                       [&](const HeaderBalance& b) { return child->name() == b.text; });
+    if (balance == std::end(kHeaderBalances)) {
+      ADD_FAILURE() << engine::ObjectPathOf(child.get()) << " shows \"" << text->text << "\", no balance";
+      continue;
+    }
+    EXPECT_EQ(text->text, std::to_string(e.Prefs().GetInt(balance->key)) + balance->suffix)
+        << engine::ObjectPathOf(child.get());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMenu, MenuScreenLayout, ::testing::ValuesIn(kMenuVisits),

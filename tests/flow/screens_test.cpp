@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"02-loading.jsonl", "/Canvas/LoadingBarBack", ""},
                       Screen{"03-menu.jsonl", "/Canvas/MenuScreen", "/Canvas/MenuScreen/Header/CashText", kMenuScreens},
                       Screen{"04-stories-and-levels.jsonl", "/Canvas/StoryAndLevelScreen",
-                             "/Canvas/StoryAndLevelScreen/Header/CashText", kMenuScreens},
+                             "/Canvas/StoryAndLevelScreen/Header/Title", kMenuScreens},
                       Screen{"05-inventory.jsonl", "/Canvas/InventoryScreen", "/Canvas/InventoryScreen/Header/CashText", kMenuScreens},
                       Screen{"06-store.jsonl", "/Canvas/StoreScreen", "/Canvas/StoreScreen/Header/Title", kMenuScreens},
                       Screen{"07-quests.jsonl", "/Canvas/MedalScreen", "/Canvas/MedalScreen/Header/Title", kMenuScreens},
