@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "flow/game_commands.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/paths.h"
 #include "platform/sound/wav_file_backend.h"
@@ -123,6 +124,8 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
     if (auto error = ads_->Close()) throw CommandError(*error);
     return Json::object();
   });
+
+  AddGameCommands(driver);
 
   driver.AddState("banner", [this] { return Json(ads_->BannerShown()); });
   driver.AddState("ad", [this] { return Json(std::string(ads::AdOnShowName(ads_->OnShow()))); });

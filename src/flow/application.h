@@ -52,7 +52,7 @@ class Application {
   prefs::PrefStore& prefs() { return *profile_.store; }
   const GameConfig& config() const { return config_; }
 
-  // Lets the platform services add their driver commands and state entries.
+  // Lets the platform services and the game add their driver commands and state entries.
   void ExposeTo(automation::AutomationDriver& driver);
 
  private:

@@ -2,6 +2,7 @@
 
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/reflection.h"
 #include "platform/shooter/npc_vitals.h"
 
 namespace enemyai {
@@ -74,6 +75,17 @@ shooter::KitAnswer ExplodeEnemy(std::span<const engine::ObjectHandle> roster, st
   if (body->enemy) body->enemy->Kill({std::string(shooter::kExplosionHitBody), 0, std::nullopt});
   else body->npc->Kill(std::string(shooter::kExplosionHitBody), 0);
   return shooter::KitAnswer::Ok();
+}
+
+shooter::KitAnswer ReadEnemies(std::span<const engine::ObjectHandle> roster) {
+  nlohmann::json enemies = nlohmann::json::array();
+  for (const auto& handle : roster) {
+    engine::GameObject* object = handle.get();
+    const auto body = object ? BodyOf(*object) : std::nullopt;
+    enemies.push_back({{"path", object ? nlohmann::json(engine::ObjectPathOf(object)) : nlohmann::json()},
+                       {"alive", body && !body->dead()}});
+  }
+  return shooter::KitAnswer::Ok({{"enemies", std::move(enemies)}});
 }
 
 }  // namespace enemyai

@@ -27,4 +27,8 @@ shooter::KitAnswer KillEnemy(std::span<const engine::ObjectHandle> roster, std::
 // The enemy dies in an explosion: reported as "Explosion", 0 and no killer.
 shooter::KitAnswer ExplodeEnemy(std::span<const engine::ObjectHandle> roster, std::int32_t index);
 
+// The roster as it stands: enemies ([{path, alive}] in roster order; a destroyed one has a null
+// path and is not alive).
+shooter::KitAnswer ReadEnemies(std::span<const engine::ObjectHandle> roster);
+
 }  // namespace enemyai

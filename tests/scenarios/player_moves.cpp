@@ -1,0 +1,71 @@
+#include "scenarios/player_moves.h"
+
+#include <gtest/gtest.h>
+
+namespace scenario {
+
+std::string paths::StoryEntry(int story) {
+  return "/Canvas/StoryAndLevelScreen/StoryContent/" + std::to_string(story) + "/#0";
+}
+std::string paths::LevelEntry(int level) {
+  return "/Canvas/StoryAndLevelScreen/LevelContent/" + std::to_string(level) + "/#0";
+}
+
+Json Cmd(const std::string& name, Json args) {
+  args["cmd"] = name;
+  return args;
+}
+
+void ReachMenu(Driver& game) {
+  game.Ok(Cmd("step"));
+  game.Ok(Cmd("click", {{"path", paths::kConsentPersonal}}));
+  game.Ok(Cmd("run_until", {{"scene", "Menu"}, {"active", "/Canvas/MenuScreen"}}));
+}
+
+void PlayLevel(Driver& game, int story, int level) {
+  const Json catalog = game.Ok(Cmd("catalog"));
+  const std::string scene = catalog["stories"][story].value("storySceneName", "");
+  game.Ok(Cmd("click", {{"path", paths::kMenuPlay}}));
+  game.Ok(Cmd("step"));
+  game.Ok(Cmd("click", {{"path", paths::StoryEntry(story)}}));
+  game.Ok(Cmd("step"));
+  game.Ok(Cmd("click", {{"path", paths::LevelEntry(level)}}));
+  game.Ok(Cmd("step"));
+  game.Ok(Cmd("click", {{"path", paths::kLevelPlay}}));
+  game.Ok(Cmd("run_until", {{"scene", scene}}));
+}
+
+int EnemyCount(Driver& game) {
+  return static_cast<int>(game.Ok(Cmd("kit", {{"action", "enemies"}}))["enemies"].size());
+}
+
+void WinLevel(Driver& game, bool head, float distance) {
+  const int enemies = EnemyCount(game);
+  for (int i = 0; i < enemies; ++i) {
+    const Json kill = Cmd("kit", {{"action", "kill_enemy"},
+                                  {"index", i},
+                                  {"hitBody", head ? "NeckHead" : "Torso"},
+                                  {"distance", distance},
+                                  {"killBy", "Player"}});
+    // An enemy that died already (an explosion, say) stays dead.
+    const Json answer = game.Send(kill);
+    if (!answer.value("ok", false)) {
+      EXPECT_NE(answer.value("error", "").find("already dead"), std::string::npos) << answer.dump();
+    }
+  }
+  game.Ok(Cmd("run_until", {{"scene", game.Ok(Cmd("state"))["scene"]}, {"active", paths::kCompleteScreen}}));
+}
+
+void LoseLevel(Driver& game) {
+  game.Ok(Cmd("kit", {{"action", "damage_player"}, {"amount", 1000}}));
+  game.Ok(Cmd("run_until", {{"scene", game.Ok(Cmd("state"))["scene"]}, {"active", paths::kFailScreen}}));
+}
+
+void LeaveLevel(Driver& game, const std::string& screen, const std::string& button, const std::string& scene) {
+  game.Ok(Cmd("click", {{"path", "/GameUI/" + screen + "/" + button}}));
+  game.Ok(Cmd("step"));
+  if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
+  game.Ok(Cmd("run_until", {{"scene", scene}}));
+}
+
+}  // namespace scenario
