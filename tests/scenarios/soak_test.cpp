@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,7 +90,7 @@ Catalogue ReadCatalogue(Driver& game) {
 class Account {
  public:
   explicit Account(const Catalogue& catalogue) : cat_(catalogue) {
-    for (const auto [key, value] : {std::pair{StaticKey::GameFirstRun, 1}, {StaticKey::Cash, 200}, {StaticKey::Medal, 5},
+    for (const auto& [key, value] : {std::pair{StaticKey::GameFirstRun, 1}, {StaticKey::Cash, 200}, {StaticKey::Medal, 5},
                                     {StaticKey::Star, 0}, {StaticKey::Grenade, 5}, {StaticKey::Health, 2},
                                     {StaticKey::Armor, 2}, {StaticKey::TotalEnemyKillShot, 0},
                                     {StaticKey::TotalEnemyKillHeadShot, 0}, {StaticKey::GamePlayTime, 0},
@@ -214,7 +215,9 @@ class Account {
     }
     for (const auto& [key, value] : prefs.items())
       for (const char* family : kFamilies)
-        if (key.find(family) != std::string::npos) EXPECT_TRUE(ints_.contains(key)) << "unexpected " << key << " " << when;
+        if (key.find(family) != std::string::npos) {
+          EXPECT_TRUE(ints_.contains(key)) << "unexpected " << key << " " << when;
+        }
     EXPECT_EQ(prefs.value(std::string(StaticKey::LongestShot), Json{{"float", 0.0}}).value("float", -1.0),
               static_cast<double>(longest_))
         << when;
@@ -389,7 +392,7 @@ class Soak : public ::testing::Test {
     const LevelRecord& record = cat_.stories[static_cast<std::size_t>(story)].levels[static_cast<std::size_t>(level)];
     const int enemies = EnemyCount(*game_);
     if (Chance(0.3)) PauseAndResume();
-    if (mayRelaunch_ && Chance(0.03)) {  // a crash in mid-level: what was written stays, nothing is paid
+    if (mayRelaunch_ && ++levelsStarted_ % 29 == 0) {  // a crash in mid-level: what was written stays, nothing is paid
       for (int i = 0; i < enemies / 2; ++i) KillEnemy(i, Chance(0.5), true);
       Relaunch(true);
       return End::Left;
@@ -474,6 +477,7 @@ class Soak : public ::testing::Test {
   Catalogue cat_;
   std::unique_ptr<Account> account_;
   bool mayRelaunch_ = true;
+  int menuVisits_ = 0, levelsStarted_ = 0;
   int relaunches_ = 0, kills_ = 0, videosWatched_ = 0, videosSkipped_ = 0, claims_ = 0, pauses_ = 0;
   int winsByHead_ = 0, winsByBody_ = 0, timeOuts_ = 0, deaths_ = 0, restarts_ = 0, nexts_ = 0;
   std::map<std::tuple<int, int, bool>, int> purchases_;  // (store, currency, bought)
@@ -491,7 +495,7 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
 
   long rssAfterFirst = 0, rssAfterLast = 0;
   int played = 0;
-  while (played < levels && !HasFatalFailure()) {
+  while (played < levels && !HasFailure()) {
     // On the menu: spend, watch, claim, perhaps relaunch; the last quarter runs in one process
     // so its memory shows any growth.
     mayRelaunch_ = played < levels * 3 / 4;
@@ -499,8 +503,9 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
     if (Chance(0.15)) WatchVideo("CashVideoButton", kCashVideoReward, StaticKey::Cash);
     if (Chance(0.15)) WatchVideo("MedalVideoButton", kMedalVideoReward, StaticKey::Medal);
     if (Chance(0.3)) ClaimQuests();
-    if (mayRelaunch_ && Chance(0.08)) Relaunch(Chance(0.5));
-    if (HasFatalFailure()) break;
+    // Every sixth visit relaunches, by a quit and by SIGKILL in turn.
+    if (mayRelaunch_ && ++menuVisits_ % 6 == 0) Relaunch(menuVisits_ % 12 == 0);
+    if (HasFailure()) break;
 
     const int story = Pick(0, static_cast<int>(cat_.stories.size()) - 1);
     const int unlocked = std::min(account_->Completed(story), static_cast<int>(cat_.stories[story].levels.size()) - 1);
@@ -513,7 +518,7 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
 
     for (;;) {
       const End end = PlayLevelOnce(story, level);
-      if (HasFatalFailure() || end == End::Left) break;
+      if (HasFailure() || end == End::Left) break;
       ++played;
       CheckProfile("after level " + std::to_string(played));
       if (played >= levels) {
@@ -521,16 +526,22 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
         account_->MenuStarted();
         break;
       }
-      if (LeaveEndScreen(end, story, &level) || HasFatalFailure()) break;
+      if (LeaveEndScreen(end, story, &level) || HasFailure()) break;
     }
-    if (HasFatalFailure()) break;
+    if (HasFailure()) break;
     const long rss = game_->ResidentKiB();
     if (played >= 1 && rssAfterFirst == 0) rssAfterFirst = rss;
     rssAfterLast = rss;
     EXPECT_EQ(game_->Ok(Cmd("state"))["scene"], "Menu");
   }
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(HasFailure());
   CheckProfile("at the end");
+  std::cout << "soak: " << played << " levels; wins " << winsByHead_ << " by head shots, " << winsByBody_
+            << " by body shots; losses " << timeOuts_ << " by time-out, " << deaths_ << " by death; " << pauses_
+            << " pauses, " << restarts_ << " restarts, " << nexts_ << " next levels; " << claims_ << " quest claims; "
+            << videosWatched_ << " videos watched, " << videosSkipped_ << " skipped; " << relaunches_ << " relaunches, "
+            << kills_ << " by SIGKILL; stars " << account_->Get(StaticKey::Star) << "; resident KiB " << rssAfterFirst
+            << " after the first level, " << rssAfterLast << " after the last\n";
 
   // Every kind of step happened.
   EXPECT_GT(winsByHead_, 0);
@@ -546,7 +557,7 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
   EXPECT_GT(relaunches_, 0);
   EXPECT_GT(kills_, 0);
   for (const auto& [store, currency] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}})
-    EXPECT_GT(purchases_[{store, currency, true}], 0) << "no purchase in store " << store << ", currency " << currency;
+    EXPECT_GT((purchases_[{store, currency, true}]), 0) << "no purchase in store " << store << ", currency " << currency;
   EXPECT_GE(account_->Get(StaticKey::Star), 0);
   EXPECT_LE(account_->Get(StaticKey::Star), kStarLimit);
 
