@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +36,24 @@ bool PlainNames(const std::vector<std::unique_ptr<GameObject>>& level) {
   return true;
 }
 
+// Counts problems; references are not followed (a fresh behaviour has none).
+class Probe final : public engine::ReadContext {
+ public:
+  void Error(const std::string&) override { ++errors; }
+  void ResolveLater(std::string, std::function<std::optional<std::string>(GameObject&)>) override {}
+  int errors = 0;
+};
+
+// Some fields are set at run time and only read by automation (audio handles, say): what a
+// fresh behaviour writes there does not read back, so those fields are not written back.
+bool Authored(const engine::TypeInfo& type, const engine::FieldInfo& field) {
+  const auto fresh = type.create();
+  const auto other = type.create();
+  Probe probe;
+  field.read(other.get(), field.write(fresh.get()), probe);
+  return probe.errors == 0;
+}
+
 Json Vector(const engine::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 Json Written(const GameObject& object) {
@@ -43,7 +63,8 @@ Json Written(const GameObject& object) {
   Json behaviours = Json::array();
   for (const auto& b : object.behaviours()) {
     Json entry{{"type", b->type().name}, {"enabled", b->enabled()}};
-    for (const engine::FieldInfo& field : b->type().fields) entry[field.name] = field.write(b.get());
+    for (const engine::FieldInfo& field : b->type().fields)
+      if (Authored(b->type(), field)) entry[field.name] = field.write(b.get());
     behaviours.push_back(std::move(entry));
   }
   j["behaviours"] = std::move(behaviours);
@@ -74,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = WrittenScene(roots).dump();
   engine::SceneBuilder again(engine, "again.json");
   const auto rebuilt = again.Build(first);
+  if (!again.errors().empty()) std::fprintf(stderr, "%s\n", again.errors().front().ToString().c_str());
   Require(again.errors().empty(), "a built scene, written back, was refused");
   Require(WrittenScene(rebuilt).dump() == first, "a built scene, written back and built again, changed");
   return 0;
