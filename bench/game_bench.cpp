@@ -217,7 +217,9 @@ void BM_GameHeadlessPlaySpeed(benchmark::State& state) {
   for (auto _ : state) {
     EnterLevel(*app, kStoryScene, kStory, 0);
     const double began = e.time();
-    for (int i = 0; i < kMaxFrames && LevelPlaying(*app); ++i, ++frames) app->Frame(kFrame);
+    // The end screens stop the clock; looking for the controller every frame would cost more
+    // than the frame.
+    for (int i = 0; i < kMaxFrames && e.timeScale() == 1.0f; ++i, ++frames) app->Frame(kFrame);
     game_seconds += e.time() - began;
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
