@@ -1,6 +1,7 @@
 // The driver reads whatever a QA script or a person types: each input line must get exactly one
 // answer, one line of JSON with "ok" (and "error" when not ok), and never a fault. The input is
-// a list of lines, run against a small scene of widgets.
+// a list of lines, run against a small scene of widgets, with the game's own commands added
+// (outside a level "kit" reads its arguments and then refuses).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/game_commands.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.Step(1.0 / 60);
   Require(engine.ActiveSceneName() == "Test", "the fuzz scene did not load", "", engine.LogLines().empty() ? "" : engine.LogLines().front());
   automation::AutomationDriver driver(engine);
+  flow::AddGameCommands(driver);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t start = 0, lines = 0;
