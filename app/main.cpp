@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "flow/bot_run.h"
 #include "flow/content_checker.h"
 #include "flow/run_modes.h"
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
 #include "platform/prefs/prefs_tool.h"
-#include "level/bot_run.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter.\n"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   int bot_levels = 0;
-  app.add_option("--bot", bot_levels, "Let the bot play this many levels headless and print how it fared")
+  app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
       ->check(CLI::PositiveNumber);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
-  if (bot_levels > 0) return level::RunBot(platform::ContentFolder(launch.content), bot_levels, launch.seed, std::cout, std::cerr);
+  if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   return flow::RunWithoutWindow(std::cerr);
 }

@@ -1,11 +1,18 @@
 // The 3D level under load: the view at 1280 x 720 with 30 enemies in sight (the target is
 // under 4 ms a frame on one core), and one frame of the game with 30 enemies hunting the
-// player (under 16.7 ms holds 60 frames per second).
+// player (under 16.7 ms holds 60 frames per second): the world alone in a practice scene, and
+// the whole application in a shipped story scene whose first level holds 30 enemies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "flow/bot_run.h"
+#include "platform/paths.h"
+#include "level/bot_pilot.h"
+#include "level/game_controller.h"
+#include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/rig_vitals.h"
@@ -134,5 +141,74 @@ void BM_WorldGameFrame_30Enemies(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WorldGameFrame_30Enemies)->Unit(benchmark::kMillisecond);
+
+// The shipped content with the first level of the first story played on the yard: its map
+// and its 30 enemies in the story scene, everything else as shipped (linked, not copied).
+std::filesystem::path YardContent(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = platform::ContentFolder(std::nullopt);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "scenes" && entry.path().filename() != "maps")
+      fs::create_symlink(entry.path(), folder / entry.path().filename());
+  fs::create_directories(folder / "scenes");
+  fs::create_directories(folder / "maps");
+  for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
+    fs::copy_file(entry.path(), folder / "scenes" / entry.path().filename());
+  const world::TileMap map = Yard();
+  std::ofstream(folder / "maps" / "yard.tmj") << world::WriteMap(map);
+  const fs::path story = folder / "scenes" / "StoryDustwall.json";
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(story));
+  for (auto& root : scene["objects"])
+    if (root["name"] == "AllLevels") {
+      nlohmann::json yard = level::LevelObject(map, "maps/yard.tmj", "Level1");
+      yard["active"] = false;
+      root["children"][1] = yard;
+    }
+  std::ofstream(story, std::ios::trunc) << scene.dump();
+  return folder;
+}
+
+// One frame of the whole game in a story scene: the application's frame (engine step with the
+// level controller's HUD and clock, the world, sound and ads) with the bot's controls, among
+// 30 enemies that cannot die, hunting a player who cannot die either.
+void BM_StoryLevelFrame_30Enemies(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "strikeline-story-bench";
+  const auto profile = std::filesystem::temp_directory_path() / "strikeline-story-bench-profile";
+  std::filesystem::remove_all(profile);
+  {
+    flow::LaunchOptions options;
+    options.content = YardContent(folder);
+    options.profile = profile;
+    options.seed = 3;
+    std::string error;
+    auto game = flow::BotGame::Start(std::move(options), &error);
+    if (!game || !game->EnterLevel(0, 0, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::Engine& e = game->app().engine();
+    auto* world = e.FindBehaviour<level::LevelWorld>();
+    auto* controller = e.FindBehaviour<GameController>();
+    if (!world || world->enemies().size() != kEnemies || !controller) {
+      state.SkipWithError("the yard level did not start with its 30 enemies");
+      return;
+    }
+    controller->levelTime = 1e9f;
+    if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
+    for (const level::EnemyBody& body : world->enemies())
+      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e9f;
+    level::BotPilot pilot(5);
+    for (auto _ : state) {
+      world->SetControls(pilot.Decide(*world));
+      game->Frame();
+    }
+    state.counters["shots"] = world->shotsFired;
+  }
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(profile);
+}
+BENCHMARK(BM_StoryLevelFrame_30Enemies)->Unit(benchmark::kMillisecond);
 
 }  // namespace

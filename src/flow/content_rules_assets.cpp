@@ -1,11 +1,13 @@
-// Every picture and clip a scene names: sprites are content/sprites/NAME.png with a PNG
-// signature, clips are content/audio/NAME.wav as the sound kit's clip library reads them.
-#include <array>
+// Every picture and clip a scene names: sprites are content/sprites/NAME.png, sound PNG files
+// (header and end), clips are content/audio/NAME.wav as the sound kit's clip library reads them.
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "flow/content_rules.h"
+#include "flow/png_header.h"
 #include "platform/sound/clip_library.h"
 
 namespace flow {
@@ -51,12 +53,10 @@ std::string SpriteProblem(const std::filesystem::path& folder, const std::string
   const std::filesystem::path file = folder / "sprites" / (name + ".png");
   std::ifstream in(file, std::ios::binary);
   if (!in) return "no picture " + file.string();
-  static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::array<char, 8> head{};
-  in.read(head.data(), head.size());
-  for (std::size_t i = 0; i < kSignature.size(); ++i)
-    if (in.gcount() != static_cast<std::streamsize>(head.size()) || static_cast<unsigned char>(head[i]) != kSignature[i])
-      return file.string() + " is not a PNG file";
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const PngHeader header = ReadPngHeader(bytes);
+  if (header.error == "no PNG signature") return file.string() + " is not a PNG file";
+  if (!header.error.empty()) return file.string() + " is a damaged PNG file: " + header.error;
   return {};
 }
 

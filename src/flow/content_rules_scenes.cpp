@@ -5,6 +5,8 @@
 
 #include "catalog/game_data.h"
 #include "flow/content_rules.h"
+#include "frontend/list_layout.h"
+#include "level/level_check.h"
 #include "level/story_scene_contract.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
@@ -177,6 +179,28 @@ void CheckLoadingScene(const ContentSet& content, ContentReport& report) {
 
 // ---------------------------------------------------------------- menu scene
 
+// A list container places its copies with a ListLayout; without one, or with one that does not
+// step from entry to entry, every copy sits on the template's rectangle.
+void CheckListLayout(const LoadedScene& scene, const engine::GameObject& box, ContentReport& report) {
+  const std::string where = engine::ObjectPathOf(&box);
+  const auto* layout = box.Get<frontend::ListLayout>();
+  if (!layout) {
+    report.Add(scene.file, where, "",
+               "expected a ListLayout: the list's copies would all sit on the template's rectangle");
+    return;
+  }
+  if (layout->columns < 1)
+    report.Add(scene.file, where, "ListLayout.columns",
+               "expected 1 or more entries a row, found " + std::to_string(layout->columns));
+  if (!(layout->spacing.y > 0))
+    report.Add(scene.file, where, "ListLayout.spacing",
+               "expected a positive step down to the next row: the rows would cover each other");
+  if (layout->columns > 1 && !(layout->spacing.x > 0))
+    report.Add(scene.file, where, "ListLayout.spacing",
+               "expected a positive step across a row of " + std::to_string(layout->columns) +
+                   ": the entries of a row would cover each other");
+}
+
 void CheckTemplates(const LoadedScene& scene, const Found& ui, ContentReport& report) {
   const auto at = [&](const char* field) -> engine::GameObject* {
     return Target(ui, FieldValue(*ui.behaviour, field).value_or(json()));
@@ -235,11 +259,15 @@ void CheckTemplates(const LoadedScene& scene, const Found& ui, ContentReport& re
                    "expected false: the list shows only the mark of the item's currency");
   }
   if (auto* t = at("gunTypeInfo")) RequireChildren(scene, *t, "the equipped label (gunTypeInfo)", {{"Text", "Text"}}, report);
-  for (const char* field : {"storyContent", "levelContent", "questContent", "storeContent", "inventoryContent"})
-    if (engine::GameObject* box = at(field); box && box->ChildCount() != 0)
+  for (const char* field : {"storyContent", "levelContent", "questContent", "storeContent", "inventoryContent"}) {
+    engine::GameObject* box = at(field);
+    if (!box) continue;
+    if (box->ChildCount() != 0)
       ReportAt(report, ui, std::string("UpdateUI.") + field,
                "expected an empty container: child i is the copy made for entry i, found " +
                    std::to_string(box->ChildCount()) + " children in " + engine::ObjectPathOf(box));
+    CheckListLayout(scene, *box, report);
+  }
 }
 
 void CheckMenuScene(const ContentSet& content, ContentReport& report) {
@@ -317,12 +345,17 @@ void CheckLevels(const LoadedScene& scene, const engine::GameObject& all, std::s
 
 // Beyond the controller's own contract: the exact number of levels, enemies that can die and
 // be head-shot, a full weapon order, and the widgets the controller draws on.
-void CheckStoryScene(const LoadedScene& scene, const Story::StoryInformation& story, std::size_t index,
-                     ContentReport& report) {
+void CheckStoryScene(const ContentSet& content, const LoadedScene& scene, const Story::StoryInformation& story,
+                     std::size_t index, ContentReport& report) {
   const std::size_t levels = story.allLevelInformation.size();
   for (const engine::ContentError& error : level::CheckStorySceneContract(scene.file, scene.Roots(), levels))
     report.Add(error);
-  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels")) CheckLevels(scene, *all, levels, index, report);
+  if (engine::GameObject* all = FindByName(scene.Roots(), "AllLevels")) {
+    CheckLevels(scene, *all, levels, index, report);
+    // Each played level stands where its map puts it: the walls come from the map at run time.
+    for (std::string& problem : level::CheckLevels(*all, content.folder()))
+      report.Add(scene.file, engine::ObjectPathOf(all), "", std::move(problem));
+  }
   for (const Found& rack : ContentSet::FindAll(scene, "WeaponRack")) {
     const json order = FieldValue(*rack.behaviour, "slotOrder").value_or(json::array());
     if (order.size() < kWeaponSlots)
@@ -353,7 +386,7 @@ void CheckStoryScenes(const ContentSet& content, ContentReport& report) {
   for (std::size_t s = 0; s < data->allStoryInformation.size(); ++s) {
     const auto& story = data->allStoryInformation[s];
     const LoadedScene* scene = content.Scene(story.storySceneName);
-    if (scene && scene->built) CheckStoryScene(*scene, story, s, report);
+    if (scene && scene->built) CheckStoryScene(content, *scene, story, s, report);
   }
 }
 

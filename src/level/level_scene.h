@@ -1,8 +1,8 @@
 #pragma once
 // Scene objects for a level made from its map, in the engine's scene format: the level object
 // (its map, "PlayerPosition" at the spawn, "LevelEnemy" with one enemy a map enemy, squads
-// wired), a player rig, and a whole practice scene around them. The tests, the benchmarks and
-// the bot's practice runs play these; the story scenes are authored the same way.
+// wired), a player rig, and a whole practice scene around them, for the world's tests and
+// benchmarks on maps of their own; the shipped story scenes are written by scripts/make-scenes.
 #include <string>
 
 #include "platform/engine/reflection.h"

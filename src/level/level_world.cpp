@@ -1,5 +1,7 @@
 #include "level/level_world.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,7 @@
 #include "platform/world/aim.h"
 #include "platform/world/collision.h"
 #include "platform/world/map_loader.h"
+#include "level/bound_button.h"
 #include "level/level_map.h"
 #include "profile/static_key.h"
 
@@ -66,16 +69,6 @@ T* FindBelow(engine::GameObject& object) {
   return nullptr;
 }
 
-engine::Button* FindPauseButton(engine::GameObject& object) {
-  if (!object.activeInHierarchy()) return nullptr;
-  if (auto* button = object.Get<engine::Button>(); button && button->IsRunning() && button->interactable)
-    for (const engine::Binding& b : button->onClick)
-      if (b.method.ends_with(".PauseGame")) return button;
-  for (const auto& child : object.children())
-    if (engine::Button* b = FindPauseButton(*child)) return b;
-  return nullptr;
-}
-
 bool IsAncestorOrSelf(const engine::GameObject& ancestor, const engine::GameObject* o) {
   for (; o; o = o->parent())
     if (o == &ancestor) return true;
@@ -83,12 +76,6 @@ bool IsAncestorOrSelf(const engine::GameObject& ancestor, const engine::GameObje
 }
 
 }  // namespace
-
-LevelWorld* LevelWorld::EnsureFor(engine::Engine& engine) {
-  if (auto* world = engine.FindBehaviour<LevelWorld>()) return world;
-  if (!engine.Find("AllLevels")) return nullptr;
-  return &engine.CreateObject(kObjectName).Add<LevelWorld>();
-}
 
 void LevelWorld::OnFirstFrame() {
   if (!Bind()) bind_failed_ = true;
@@ -194,10 +181,10 @@ bool LevelWorld::PlayerDead() const {
 bool LevelWorld::WantsMouseCaptured() const { return ready_ && engine().timeScale() > 0 && !PlayerDead(); }
 
 void LevelWorld::OnFrame() {
-  const world::PlayerControls controls = controls_;
   // Presses count once; the window hands over fresh controls every frame.
-  controls_ = {};
-  if (!ready_) return;
+  const std::optional<world::PlayerControls> piloted = std::exchange(controls_, std::nullopt);
+  if (!ready_ || !piloted) return;
+  const world::PlayerControls& controls = *piloted;
   if (controls.pause && engine().timeScale() > 0 && !PlayerDead()) {
     PressPauseButton();
     return;
@@ -213,11 +200,7 @@ void LevelWorld::OnFrame() {
 }
 
 bool LevelWorld::PressPauseButton() {
-  for (engine::GameObject* root : engine().Roots())
-    if (engine::Button* button = FindPauseButton(*root)) {
-      button->Click();
-      return true;
-    }
+  if (PressBoundButton(engine(), "PauseGame")) return true;
   // A pause button wired in code rather than in the scene: call the controller's own pause.
   if (engine::GameObject* controller = engine().Find("GameController"))
     for (const auto& b : controller->behaviours())

@@ -4,7 +4,8 @@
 // the way play does (the weapon rack fires, hit zones and vitals take the hits, enemy weapons
 // hurt the rig), so the level controller hears of every death through the kits' own hooks.
 //
-// Each frame the window (or the bot) hands it the player's controls before the engine steps.
+// Each story scene carries one on its object "World". Each frame the window (or the bot) hands
+// it the player's controls before the engine steps.
 // The rig, the level objects and the enemies belong to the scene; this keeps only handles.
 #include <cstdint>
 #include <optional>
@@ -74,7 +75,9 @@ class LevelWorld : public engine::Behaviour {
   float muzzleFlashSeconds = 0.06f;
   float hitMarkerSeconds = 0.15f;
 
-  // The controls for the next frame (the window's or the bot's).
+  // The controls for the next frame (the window's or the bot's). A frame that gets none stands
+  // still: nobody is at the controls, as when the automation driver plays the kits directly, and
+  // the enemies do not hunt a player who cannot answer.
   void SetControls(const world::PlayerControls& controls) { controls_ = controls; }
 
   // The level's map is loaded and its bodies found.
@@ -101,10 +104,6 @@ class LevelWorld : public engine::Behaviour {
   std::int32_t headShots = 0;  // kills by a hit on the head
   std::int32_t kills = 0;      // kills by the player's bullets
 
-  // The active story scene's world: the running LevelWorld, made on an object "World" when the
-  // scene has "AllLevels" and none yet. nullptr elsewhere (menus, splash).
-  static LevelWorld* EnsureFor(engine::Engine& engine);
-
  protected:
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -126,7 +125,7 @@ class LevelWorld : public engine::Behaviour {
   void HearNoise(const world::Vec2& at, float range);
   bool PressPauseButton();
 
-  world::PlayerControls controls_;
+  std::optional<world::PlayerControls> controls_;
   bool ready_ = false;
   bool bind_failed_ = false;
   world::TileMap map_;

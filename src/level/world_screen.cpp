@@ -6,7 +6,7 @@
 namespace level {
 
 bool WorldScreen::BeforeFrame(engine::Engine& engine, const world::DeviceInput& input) {
-  LevelWorld* world = LevelWorld::EnsureFor(engine);
+  LevelWorld* world = engine.FindBehaviour<LevelWorld>();
   if (!world) return false;
   world->SetControls(world::ControlsFrom(input));
   return world->WantsMouseCaptured();

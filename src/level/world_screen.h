@@ -25,7 +25,7 @@ class WorldScreen {
  public:
   void SetPictures(world::PictureSet pictures) { pictures_ = std::move(pictures); }
 
-  // Hands the frame's controls to the level (made on first need) and says whether the mouse
+  // Hands the frame's controls to the level and says whether the mouse
   // belongs to the game: true while play runs, false when paused, ended, dead or in a menu.
   bool BeforeFrame(engine::Engine& engine, const world::DeviceInput& input);
   // The level as the player sees it, at `width` x `height`; nullptr outside a level.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,13 +38,13 @@ TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
 }
 
 // A copy of the shipped content in a temporary folder: scene files and game.json copied (to be
-// edited), pictures and clips linked one by one (to be removed or replaced one by one).
+// edited), pictures, clips and maps linked one by one (to be removed or replaced one by one).
 class BrokenContent {
  public:
   BrokenContent() {
     fs::copy(kShipped / "scenes", root() / "scenes");
     fs::copy_file(kShipped / "game.json", root() / "game.json");
-    for (const char* folder : {"sprites", "audio"}) {
+    for (const char* folder : {"sprites", "audio", "maps"}) {
       fs::create_directories(root() / folder);
       for (const auto& entry : fs::directory_iterator(kShipped / folder))
         fs::create_symlink(fs::absolute(entry.path()), root() / folder / entry.path().filename());
@@ -196,6 +197,15 @@ const BreakCase kBreakCases[] = {
     {"LevelWithoutSpawnPoint",
      [](BrokenContent& c) { c.Object("StoryDustwall", "/AllLevels/Level3")["children"].erase(0); },
      "StoryDustwall.json", "/AllLevels/Level3/PlayerPosition", "", "no child named \"PlayerPosition\""},
+    {"EnemyAwayFromItsMapObject",
+     [](BrokenContent& c) {
+       json& at = c.Object("StoryDustwall", "/AllLevels/Level1/LevelEnemy/Enemy2")["transform"]["position"];
+       at[0] = at[0].get<double>() + 2;
+     },
+     "StoryDustwall.json", "/AllLevels", "", "level 'Level1': enemy 1 'Enemy2' stands at"},
+    {"LevelMapMissing",
+     [](BrokenContent& c) { c.Behaviour("StoryMossgate", "/AllLevels/Level2", "LevelMap")["map"] = "maps/nowhere.tmj"; },
+     "StoryMossgate.json", "/AllLevels", "", "nowhere.tmj"},
     {"LevelWithoutEnemies",
      [](BrokenContent& c) { c.Object("StoryDustwall", "/AllLevels/Level2/LevelEnemy")["children"] = json::array(); },
      "StoryDustwall.json", "/AllLevels/Level2/LevelEnemy", "", "expected at least one enemy"},
@@ -255,6 +265,28 @@ const BreakCase kBreakCases[] = {
      "Menu.json", "/UpdateUI", "UpdateUI.menuCashText", "dangling reference"},
     {"MenuRenamed", [](BrokenContent& c) { c.Object("Menu", "/Menu")["name"] = "Navigator"; },
      "Menu.json", "/Canvas/MenuScreen/PlayButton", "Button.onClick[0]", "dangling reference: no object at \"/Menu\""},
+    {"ListWithoutLayout",
+     [](BrokenContent& c) {
+       json& quests = c.Object("Menu", "/Canvas/MedalScreen/QuestContent")["behaviours"];
+       for (std::size_t i = 0; i < quests.size(); ++i)
+         if (quests[i]["type"] == "ListLayout") quests.erase(i);
+     },
+     "Menu.json", "/Canvas/MedalScreen/QuestContent", "", "expected a ListLayout"},
+    {"ListLayoutWithoutColumns",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/StoryAndLevelScreen/LevelContent", "ListLayout")["columns"] = 0;
+     },
+     "Menu.json", "/Canvas/StoryAndLevelScreen/LevelContent", "ListLayout.columns", "expected 1 or more entries a row"},
+    {"ListRowsOnTopOfEachOther",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/InventoryScreen/InventoryContent", "ListLayout")["spacing"] = {380, 0};
+     },
+     "Menu.json", "/Canvas/InventoryScreen/InventoryContent", "ListLayout.spacing", "the rows would cover each other"},
+    {"ListRowEntriesOnTopOfEachOther",
+     [](BrokenContent& c) {
+       c.Behaviour("Menu", "/Canvas/InventoryScreen/StoreContent", "ListLayout")["spacing"] = {0, 74};
+     },
+     "Menu.json", "/Canvas/InventoryScreen/StoreContent", "ListLayout.spacing", "the entries of a row would cover"},
     {"PrivacyLinkNotHttps",
      [](BrokenContent& c) { c.Behaviour("Menu", "/Menu", "Menu")["privacyPolicyUrl"] = "file:///etc/passwd"; },
      "Menu.json", "/Menu", "Menu.privacyPolicyUrl", "expected an https:// address"},
@@ -305,6 +337,15 @@ const BreakCase kBreakCases[] = {
        automation_test::WriteFile(c.root() / "sprites" / "splash.png", "GIF89a, not a PNG");
      },
      "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is not a PNG file"},
+    {"SpriteCutOff",
+     [](BrokenContent& c) {
+       std::ifstream in(kShipped / "sprites" / "splash.png", std::ios::binary);
+       std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+       bytes.resize(bytes.size() / 2);
+       fs::remove(c.root() / "sprites" / "splash.png");
+       automation_test::WriteFile(c.root() / "sprites" / "splash.png", bytes);
+     },
+     "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is a damaged PNG file: does not end with IEND"},
     {"SpriteNameReachesOut",
      [](BrokenContent& c) { c.Behaviour("Loading", "/Canvas/Background", "Image")["sprite"] = "../game"; },
      "Loading.json", "/Canvas/Background", "Image.sprite", "plain file stems"},

@@ -1,6 +1,7 @@
 // The shipped pictures: every PNG under content/sprites has a sound header and end, the pictures
 // the screens, the HUD and the 3D view draw are there at the sizes they are laid out for, and the
-// folder's README lists each of them. Headers are read by hand; the game has no image library.
+// folder's README lists each of them. Headers are read by hand (the content checker's reader); the
+// game has no image library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,32 +16,18 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/png_header.h"
+
 namespace {
 
 const std::filesystem::path kSprites = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content" / "sprites";
-
-constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::array<unsigned char, 12> kIendChunk = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;  // signature, IHDR length, type, data, CRC
 
 std::vector<unsigned char> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t BigEndian(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-// The CRC-32 PNG puts after every chunk, bit by bit: a header is short enough.
-std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) { return flow::PngCrc32(data, size); }
 
 struct PngInfo {
   std::uint32_t width = 0;
@@ -48,41 +35,13 @@ struct PngInfo {
   std::string error;  // empty when the file is sound
 };
 
-// Signature, a first chunk that is a 13-byte IHDR with a matching CRC, a size of 1 to 4096 on both
-// sides, 8-bit RGBA, and the IEND chunk as the last bytes (a cut-off file fails here).
+// A sound PNG (signature, a 13-byte IHDR first with a matching CRC, a size of 1 to 4096 on both
+// sides, IEND as the last bytes: a cut-off file fails there) which, as make-sprites writes them,
+// is 8-bit RGBA.
 PngInfo ReadPngInfo(const std::vector<unsigned char>& bytes) {
-  PngInfo info;
-  if (bytes.size() < kHeaderEnd + kIendChunk.size()) {
-    info.error = "shorter than a header and an end chunk";
-    return info;
-  }
-  if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
-    info.error = "no PNG signature";
-    return info;
-  }
-  const unsigned char* chunk = bytes.data() + 8;
-  if (BigEndian(chunk) != 13 || std::string(chunk + 4, chunk + 8) != "IHDR") {
-    info.error = "first chunk is not a 13-byte IHDR";
-    return info;
-  }
-  if (Crc32(chunk + 4, 4 + 13) != BigEndian(chunk + 8 + 13)) {
-    info.error = "IHDR CRC does not match";
-    return info;
-  }
-  info.width = BigEndian(chunk + 8);
-  info.height = BigEndian(chunk + 12);
-  if (info.width < 1 || info.width > 4096 || info.height < 1 || info.height > 4096) {
-    info.error = "size outside 1 to 4096";
-    return info;
-  }
-  if (chunk[16] != 8 || chunk[17] != 6) {
-    info.error = "not 8-bit RGBA";
-    return info;
-  }
-  if (!std::equal(kIendChunk.begin(), kIendChunk.end(), bytes.end() - kIendChunk.size())) {
-    info.error = "does not end with IEND";
-    return info;
-  }
+  const flow::PngHeader header = flow::ReadPngHeader(bytes);
+  PngInfo info{header.width, header.height, header.error};
+  if (info.error.empty() && (header.bitDepth != 8 || header.colourType != 6)) info.error = "not 8-bit RGBA";
   return info;
 }
 

@@ -55,6 +55,8 @@ GameSession::~GameSession() {
 
 Json GameSession::Send(const Json& command) { return Json::parse(driver_->Handle(command.dump())); }
 
+engine::Engine& GameSession::engine() { return app_->engine(); }
+
 // --- as a child process -----------------------------------------------------------------
 
 DriverProcess::DriverProcess(const LaunchSettings& settings) {

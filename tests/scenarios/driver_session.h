@@ -14,6 +14,9 @@
 namespace automation {
 class AutomationDriver;
 }
+namespace engine {
+class Engine;
+}
 namespace flow {
 class Application;
 }
@@ -51,6 +54,8 @@ class GameSession : public Driver {
   Json Send(const Json& command) override;
   // The lines the game logged (they are not printed, to keep test output readable).
   const std::vector<std::string>& logLines() const { return log_; }
+  // The running game's engine, for checks the driver's answers do not cover (screen geometry).
+  engine::Engine& engine();
 
  private:
   std::vector<std::string> log_;

@@ -60,6 +60,22 @@ TEST(LaunchFlow, SplashWaitsForConsentThenLoadingWaitsThreeSecondsThenMenu) {
   EXPECT_EQ(game.Ok(Cmd("events"))["events"], (Json{"Personal_Ads", "Loading", "Menu_Screen"}));
 }
 
+TEST(LaunchFlow, PersistentManagersExistFromTheFirstFrameAndLiveOnInTheMenu) {
+  TempFolder profile;
+  GameSession game({.profile = profile.path()});
+  game.Ok(Cmd("step"));
+  const std::vector<std::string> managers{"AudioClipFiles", "GameAnalytics", "AdsManager", "GameData",
+                                          "GameEconomy",    "StoreData",     "GamePlayTime"};
+  for (const auto& type : managers) EXPECT_EQ(game.Ok(Cmd("get", {{"path", "@" + type}}))["name"], type);
+  ReachMenu(game);
+  for (const auto& type : managers) {
+    const Json object = game.Ok(Cmd("get", {{"path", "/" + type}}));
+    EXPECT_EQ(object["behaviours"], Json::array({type})) << type;
+  }
+  // The splash scene's own objects went with it.
+  EXPECT_FALSE(game.Send(Cmd("get", {{"path", "/Splash"}}))["ok"]);
+}
+
 TEST(LaunchFlow, FirstFrameWritesTheStartingProfileAndNothingElse) {
   TempFolder profile;
   GameSession game({.profile = profile.path()});

@@ -16,6 +16,24 @@ Json Cmd(const std::string& name, Json args) {
   return args;
 }
 
+bool Shown(Driver& game, const std::string& path) {
+  return game.Ok(Cmd("get", {{"path", path}})).value("activeInHierarchy", false);
+}
+
+std::string TextOf(Driver& game, const std::string& path) {
+  return game.Ok(Cmd("get", {{"path", path}})).value("text", std::string());
+}
+
+int IntPref(Driver& game, const std::string& key) {
+  const Json prefs = game.Ok(Cmd("prefs"))["prefs"];
+  return prefs.contains(key) ? prefs[key].value("int", 0) : 0;
+}
+
+void Tap(Driver& game, const std::string& path) {
+  game.Ok(Cmd("click", {{"path", path}}));
+  game.Ok(Cmd("step"));
+}
+
 void ReachMenu(Driver& game) {
   game.Ok(Cmd("step"));
   game.Ok(Cmd("click", {{"path", paths::kConsentPersonal}}));
@@ -25,12 +43,9 @@ void ReachMenu(Driver& game) {
 void PlayLevel(Driver& game, int story, int level) {
   const Json catalog = game.Ok(Cmd("catalog"));
   const std::string scene = catalog["stories"][story].value("storySceneName", "");
-  game.Ok(Cmd("click", {{"path", paths::kMenuPlay}}));
-  game.Ok(Cmd("step"));
-  game.Ok(Cmd("click", {{"path", paths::StoryEntry(story)}}));
-  game.Ok(Cmd("step"));
-  game.Ok(Cmd("click", {{"path", paths::LevelEntry(level)}}));
-  game.Ok(Cmd("step"));
+  Tap(game, paths::kMenuPlay);
+  Tap(game, paths::StoryEntry(story));
+  Tap(game, paths::LevelEntry(level));
   game.Ok(Cmd("click", {{"path", paths::kLevelPlay}}));
   game.Ok(Cmd("run_until", {{"scene", scene}}));
 }
@@ -65,6 +80,13 @@ void LeaveLevel(Driver& game, const std::string& screen, const std::string& butt
   game.Ok(Cmd("click", {{"path", "/GameUI/" + screen + "/" + button}}));
   game.Ok(Cmd("step"));
   if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
+  // A restart or the next level loads the same scene again: wait for the level's loading screen
+  // to go with the scene that showed it.
+  for (int frame = 0; frame < 600; ++frame) {
+    const Json loading = game.Send(Cmd("get", {{"path", "/GameUI/LoadingScreen"}}));
+    if (!loading.value("ok", false) || !loading.value("activeInHierarchy", false)) break;
+    game.Ok(Cmd("step"));
+  }
   game.Ok(Cmd("run_until", {{"scene", scene}}));
 }
 

@@ -25,6 +25,13 @@ std::string LevelEntry(int level);  // the level's button in the level list
 
 Json Cmd(const std::string& name, Json args = Json::object());
 
+// What the player sees and owns.
+bool Shown(Driver& game, const std::string& path);         // active in the hierarchy
+std::string TextOf(Driver& game, const std::string& path);  // its text widget's text
+int IntPref(Driver& game, const std::string& key);          // 0 when absent, as the game reads it
+// A tap on the object's button, and the frame after it.
+void Tap(Driver& game, const std::string& path);
+
 // From a fresh launch: answers the consent question and waits for the menu's first frame.
 void ReachMenu(Driver& game);
 // On the menu: opens the level list, picks the story and the level, presses Play and waits for

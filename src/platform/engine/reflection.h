@@ -311,7 +311,11 @@ struct Codec<Ref<T>> {
 
 template <class T>
 struct Codec<std::vector<T>> {
-  static std::string Kind() { return "array of " + Codec<T>::Kind(); }
+  static std::string Kind() {
+    std::string kind = "array of ";  // (built in steps: gcc 12 warns falsely on "literal" + string)
+    kind += Codec<T>::Kind();
+    return kind;
+  }
   static void Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
     if (!j.is_array()) return ctx.Error("expected an array, got " + Shorten(j));
     v.clear();

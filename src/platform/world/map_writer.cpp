@@ -35,9 +35,12 @@ std::string WriteMap(const TileMap& map) {
     ++id;
   }
   json tiles = json::array();
-  for (int i = 0; i < kWallTextureCount; ++i)
-    tiles.push_back({{"id", i}, {"image", "../sprites/wall_" + std::to_string(i) + ".png"}, {"imagewidth", kTilePixels},
-                     {"imageheight", kTilePixels}});
+  for (int i = 0; i < kWallTextureCount; ++i) {
+    std::string image = "../sprites/wall_";  // (built in steps: gcc 12 warns falsely on "literal" + string)
+    image += std::to_string(i);
+    image += ".png";
+    tiles.push_back({{"id", i}, {"image", image}, {"imagewidth", kTilePixels}, {"imageheight", kTilePixels}});
+  }
   json data = json::array();
   for (std::uint8_t w : map.walls) data.push_back(w);
   const json doc = {

@@ -1,0 +1,76 @@
+#pragma once
+// `strikeline --bot N [--seed S] [--content DIR] [--profile DIR]`: the bot plays N levels of the
+// real game headless, frame by frame at 60 frames a second. It launches the application as a
+// player does (a fresh profile in a temporary folder unless one is given), answers the consent
+// question, and from the menu picks each level the way the story screen does before pressing
+// Play. In the level it hands the world the controls a player would give (level::BotPilot);
+// the level controller counts, pays and unlocks as for anyone. From the end screen it goes
+// back to the menu. It prints for each level and in sum the wins, losses, time left, accuracy
+// and head shots.
+//
+// The levels in order of play: the stories in turn, in each the furthest level unlocked (the
+// first level of every story first; a lost level is played again).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flow/application.h"
+
+namespace flow {
+
+struct BotLevelResult {
+  int story = 0, level = 0;  // level index in the story's list (0-based)
+  bool won = false;
+  float timeLeft = 0;  // seconds on the level clock at the end
+  // As the level controller counted them; kills are the player's bullets' (a grenade's are nobody's).
+  int enemies = 0, kills = 0, headShots = 0;
+  int shotsFired = 0, shotsHit = 0;           // the player's shots in the level
+  int stars = 0;                              // stored for the level after a win
+};
+
+class BotGame {
+ public:
+  static constexpr double kFrame = 1.0 / 60;
+
+  // The game launched, the consent answered and the menu on screen; nothing, with `*error`
+  // set, when the launch is refused or the menu never comes.
+  static std::unique_ptr<BotGame> Start(LaunchOptions options, std::string* error);
+  ~BotGame();
+  BotGame(const BotGame&) = delete;
+  BotGame& operator=(const BotGame&) = delete;
+
+  int StoryCount() const;
+  // The level a player takes next in `story`: the furthest one unlocked.
+  int NextLevelOf(int story) const;
+  // From the menu into level `level` of `story`, as the story screen and its Play button do;
+  // true once the level runs. False, with `*error` set, when the flow sticks (a button not on
+  // screen, a scene that never comes).
+  bool EnterLevel(int story, int level, std::string* error);
+  // EnterLevel, the level played to its end screen, and back to the menu.
+  std::optional<BotLevelResult> Play(int story, int level, std::uint32_t seed, std::string* error);
+  // One frame, closing an interstitial once its close button shows, as a player does.
+  void Frame();
+
+  Application& app() { return *app_; }
+
+ private:
+  struct TemporaryProfile {
+    std::filesystem::path folder;  // empty: the profile was given
+    ~TemporaryProfile();
+  };
+  BotGame() = default;
+  bool StepUntil(const std::function<bool()>& done, double most_seconds);
+  bool AtMenu();
+
+  TemporaryProfile temporary_;  // removed after the application has closed it
+  std::unique_ptr<Application> app_;
+};
+
+// The whole run; status 0 when every level could be played (won or lost), 1 otherwise.
+int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err);
+
+}  // namespace flow

@@ -1,0 +1,144 @@
+// The 3D level in the shipped story scenes, entered from the menu as a player does: Escape
+// pauses through the HUD's pause button and frees the mouse, and the two settings chosen on the
+// menu's settings screen act in it (auto-fire shoots by itself while an enemy is under the
+// crosshair, low graphics draw the view at half resolution).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../platform/automation/temp_content.h"
+#include "flow/bot_run.h"
+#include "level/bound_button.h"
+#include "level/game_controller.h"
+#include "level/level_world.h"
+#include "level/world_screen.h"
+#include "platform/shooter/rig_vitals.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
+
+class StoryLevelPlay : public ::testing::Test {
+ protected:
+  // A fresh launch with the settings screen's button `setting` pressed (none when empty), then
+  // the first level of the first story entered from the menu.
+  void PlayWith(const std::string& setting) {
+    game_.reset();  // the last launch closes its profile before the folder goes
+    profile_ = std::make_unique<automation_test::TempFolder>();
+    flow::LaunchOptions options;
+    options.content = kContent;
+    options.profile = profile_->path();
+    options.seed = 3;
+    std::string error;
+    game_ = flow::BotGame::Start(std::move(options), &error);
+    ASSERT_TRUE(game_) << error;
+    engine::Engine& e = game_->app().engine();
+    if (!setting.empty()) {
+      ASSERT_TRUE(level::PressBoundButton(e, "Menu.GoToSettingScreen"));
+      game_->Frame();
+      ASSERT_TRUE(level::PressBoundButton(e, setting)) << setting;
+      ASSERT_TRUE(level::PressBoundButton(e, "Menu.BackToMenuScreen"));
+      game_->Frame();
+    }
+    ASSERT_TRUE(game_->EnterLevel(0, 0, &error)) << error;
+  }
+  // One frame with the player at the controls and nothing pressed, as the window hands them over.
+  void PlayerFrame() {
+    World().SetControls({});
+    game_->Frame();
+  }
+  level::LevelWorld& World() { return *game_->app().engine().FindBehaviour<level::LevelWorld>(); }
+  // Stands enemy 0 a few steps straight ahead of the player, in the open by the spawn.
+  void EnemyAhead() {
+    engine::GameObject* enemy = World().enemies().at(0).object.get();
+    ASSERT_NE(enemy, nullptr);
+    const world::Vec2 at = World().PlayerPosition() + world::YawDirection(World().PlayerYaw()) * 3.5f;
+    enemy->transform().position.x = at.x;
+    enemy->transform().position.z = at.y;
+  }
+
+  std::unique_ptr<automation_test::TempFolder> profile_;
+  std::unique_ptr<flow::BotGame> game_;  // declared after its profile folder: it goes first
+};
+
+TEST_F(StoryLevelPlay, EscapePausesThroughTheHudAndResumingTakesTheMouseBack) {
+  PlayWith("");
+  if (HasFatalFailure()) return;
+  engine::Engine& e = game_->app().engine();
+  GameController& controller = *e.FindBehaviour<GameController>();
+  EXPECT_TRUE(World().WantsMouseCaptured());
+  world::PlayerControls escape;
+  escape.pause = true;
+  World().SetControls(escape);
+  game_->Frame();
+  ASSERT_NE(controller.gamePauseScreen.get(), nullptr);
+  EXPECT_TRUE(controller.gamePauseScreen.get()->activeInHierarchy());
+  EXPECT_EQ(e.timeScale(), 0);
+  EXPECT_FALSE(World().WantsMouseCaptured());
+  ASSERT_TRUE(level::PressBoundButton(e, "GameController.ResumeGame"));
+  game_->Frame();
+  EXPECT_FALSE(controller.gamePauseScreen.get()->activeInHierarchy());
+  EXPECT_TRUE(World().WantsMouseCaptured());
+}
+
+TEST_F(StoryLevelPlay, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
+  struct Case {
+    const char* button;
+    bool fires;
+  };
+  for (const Case c : {Case{"Menu.AutoFireOnButtonClicked", true}, Case{"Menu.AutoFireOffButtonClicked", false}}) {
+    SCOPED_TRACE(c.button);
+    PlayWith(c.button);
+    if (HasFatalFailure()) return;
+    // Nothing under the crosshair yet: nothing fires by itself.
+    for (int i = 0; i < 10; ++i) PlayerFrame();
+    const int before = World().shotsFired;
+    EnemyAhead();
+    PlayerFrame();
+    ASSERT_GE(World().EnemyUnderCrosshair(), 0);
+    for (int i = 0; i < 20; ++i) PlayerFrame();  // no trigger pulled
+    EXPECT_EQ(World().shotsFired > before, c.fires) << World().shotsFired;
+  }
+}
+
+TEST_F(StoryLevelPlay, WithNobodyAtTheControlsTheLevelStandsStill) {
+  PlayWith("");
+  if (HasFatalFailure()) return;
+  EnemyAhead();  // in plain sight and in range
+  engine::GameObject* enemy = World().enemies().at(0).object.get();
+  const engine::Vec3 placed = enemy->transform().position;
+  for (int i = 0; i < 600; ++i) game_->Frame();  // ten seconds, nobody playing
+  EXPECT_EQ(enemy->transform().position.x, placed.x);
+  EXPECT_EQ(enemy->transform().position.z, placed.z);
+  EXPECT_EQ(World().PlayerDead(), false);
+  EXPECT_EQ(World().shotsFired, 0);
+  // Once someone takes the controls, the enemy in sight fights.
+  const float health = game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth;
+  for (int i = 0; i < 600 && game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth == health; ++i)
+    PlayerFrame();
+  EXPECT_LT(game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth, health);
+}
+
+TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
+  struct Case {
+    const char* button;
+    bool half;
+  };
+  for (const Case c : {Case{"Menu.GraphicLowButtonClicked", true}, Case{"Menu.GraphicHighButtonClicked", false}}) {
+    SCOPED_TRACE(c.button);
+    PlayWith(c.button);
+    if (HasFatalFailure()) return;
+    level::WorldScreen screen;
+    const world::FrameBuffer* view = screen.Draw(game_->app().engine(), 320, 180);
+    ASSERT_NE(view, nullptr);
+    bool blocks = true;  // every 2x2 block one colour
+    for (int y = 0; y + 1 < view->height; y += 2)
+      for (int x = 0; x + 1 < view->width; x += 2)
+        blocks = blocks && view->At(x, y) == view->At(x + 1, y) && view->At(x, y) == view->At(x, y + 1) &&
+                 view->At(x, y) == view->At(x + 1, y + 1);
+    EXPECT_EQ(blocks, c.half);
+  }
+}
+
+}  // namespace
