@@ -33,11 +33,11 @@ using Json = nlohmann::json;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxFrames = 100000;  // a wait longer than this is a broken set-up, not a slow one
 
-// Story 0 is played in this scene; its tenth level is the largest (12 enemies, 415 s).
+// Story 0 is played in this scene; its tenth level is the largest (13 enemies, 415 s).
 constexpr const char* kStoryScene = "StoryDustwall";
 constexpr int kStory = 0;
 constexpr int kLargestLevel = 9;
-// The largest scene file of the shipped stories.
+// The largest scene file of the shipped stories (222 KB).
 constexpr const char* kLargestStoryScene = "StoryFrostpine";
 
 std::string ReadText(const fs::path& file) {
@@ -170,7 +170,8 @@ void BM_GameMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_GameMenuFrame);
 
 // Target: under 50 us. The real story scene with its largest level grown to 30 enemies, the
-// level controller running, the kits without the 3D world. 6,000 frames are 100 s of the
+// level controller running, the kits played as the driver plays them: the level's world is in
+// the scene but nobody is at the controls, and nothing draws the view. 6,000 frames are 100 s of the
 // level's 415, so the level is still being played when the timing ends.
 void BM_GameLevelFrame30Enemies(benchmark::State& state) {
   const double anchor = BareFrameNs(true);

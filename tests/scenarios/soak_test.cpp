@@ -249,11 +249,6 @@ std::string Entry(int item) { return "/Canvas/InventoryScreen/InventoryContent/"
 std::string Claim(int quest) { return "/Canvas/MedalScreen/QuestContent/" + std::to_string(quest) + "/BG/" + std::to_string(quest); }
 }  // namespace at
 
-bool Active(Driver& game, const std::string& path) {
-  const Json answer = game.Send(Cmd("get", {{"path", path}}));
-  return answer.value("ok", false) && answer.value("activeInHierarchy", false);
-}
-
 void CloseInterstitial(Driver& game) {
   if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
 }
@@ -268,7 +263,7 @@ class Soak : public ::testing::Test {
   void Launch() {
     game_ = std::make_unique<DriverProcess>(LaunchSettings{.profile = profile_.path(), .seed = kSeed, .loadFrames = 3});
     game_->Ok(Cmd("step"));
-    if (Active(*game_, paths::kConsentPersonal)) game_->Ok(Cmd("click", {{"path", paths::kConsentPersonal}}));
+    if (Shown(*game_, paths::kConsentPersonal)) game_->Ok(Cmd("click", {{"path", paths::kConsentPersonal}}));
     game_->Ok(Cmd("run_until", {{"scene", "Menu"}, {"active", "/Canvas/MenuScreen"}}));
     if (account_) account_->MenuStarted();
   }
@@ -319,7 +314,7 @@ class Soak : public ::testing::Test {
       const bool bought = account_->Buy();
       ++purchases_[{store, item.currency, bought}];
       const char* popup = bought ? at::kBought : at::kNotBought;
-      ASSERT_TRUE(Active(*game_, popup)) << "store " << store << ": expected " << popup;
+      ASSERT_TRUE(Shown(*game_, popup)) << "store " << store << ": expected " << popup;
       game_->Ok(Cmd("click", {{"path", std::string(popup) + "/Frame/CloseButton"}}));
     }
     game_->Ok(Cmd("click", {{"path", at::kInventoryBack}}));
