@@ -534,8 +534,8 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
   std::cout << "soak: " << played << " levels; wins " << winsByHead_ << " by head shots, " << winsByBody_
             << " by body shots; losses " << timeOuts_ << " by time-out, " << deaths_ << " by death; " << pauses_
             << " pauses, " << restarts_ << " restarts, " << nexts_ << " next levels; " << claims_ << " quest claims; "
-            << videosWatched_ << " videos watched, " << videosSkipped_ << " skipped; " << relaunches_ << " relaunches, "
-            << kills_ << " by SIGKILL; stars " << account_->Get(StaticKey::Star) << "; resident KiB " << rssAfterFirst
+            << videosWatched_ << " videos watched, " << videosSkipped_ << " skipped; relaunches: " << relaunches_
+            << " after a quit, " << kills_ << " after SIGKILL; stars " << account_->Get(StaticKey::Star) << "; resident KiB " << rssAfterFirst
             << " after the first level, " << rssAfterLast << " after the last\n";
 
   // Every kind of step happened.
