@@ -14,7 +14,8 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"Strikeline: a single-player first-person shooter.\n"
-               "Modes: the game (no window yet), --automation (headless, driven by JSON lines on standard input),\n"
+               "Modes: the game in a window, --automation (headless, driven by JSON lines on standard input),\n"
+               "--screenshot (headless, saves the last frame of a driver script as a PNG),\n"
                "and the tools listed under Subcommands."};
   app.require_subcommand(0, 1);
 
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
   app.add_option("--profile", profile, "The profile folder (created when missing)");
   app.add_option("--content", content, "The content folder (default: the shipped content)")->check(CLI::ExistingDirectory);
   app.add_option("--seed", launch.seed, "Seed of the engine's random")->capture_default_str();
+  std::string screenshot, script;
+  auto* screenshot_opt = app.add_option("--screenshot", screenshot, "Run headless and save the last frame as a PNG")
+                             ->type_name("FILE");
+  app.add_option("--script", script, "Driver commands for --screenshot, one JSON object a line")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile)
+      ->needs(screenshot_opt);
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   int bot_levels = 0;
@@ -62,5 +70,10 @@ int main(int argc, char** argv) {
   if (!audio_out.empty()) launch.audio_out = audio_out;
   if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
-  return flow::RunWithoutWindow(std::cerr);
+  if (!screenshot.empty()) {
+    std::optional<std::filesystem::path> script_file;
+    if (!script.empty()) script_file = script;
+    return flow::RunScreenshot(std::move(launch), screenshot, script_file, std::cout, std::cerr);
+  }
+  return flow::RunWindow(std::move(launch), std::cerr);
 }

@@ -16,4 +16,13 @@ void LogMissingEntry(engine::Engine& engine, std::string_view catalogue, std::in
   engine.Log(line);
 }
 
+std::string ChildCatalogueName(std::string_view catalogue, std::int32_t index, std::string_view children) {
+  std::string name(catalogue);
+  name += '[';
+  name += std::to_string(index);
+  name += "].";
+  name += children;
+  return name;
+}
+
 }  // namespace catalog

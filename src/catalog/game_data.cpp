@@ -1,7 +1,5 @@
 #include "catalog/game_data.h"
 
-#include <string>
-
 #include "catalog/catalogue_lookup.h"
 
 namespace {
@@ -14,8 +12,6 @@ const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_
 }
 
 const Level::LevelInformation* GameData::getLevelInformation(std::int32_t storyIndex, std::int32_t levelIndex) const {
-  const Story::StoryInformation* story = getSelectedStoryInformation(storyIndex);
-  if (!story) return nullptr;
-  return catalog::EntryAt(engine(), story->allLevelInformation, levelIndex,
-                          "allStoryInformation[" + std::to_string(storyIndex) + "].allLevelInformation");
+  return catalog::ChildEntryAt(engine(), allStoryInformation, storyIndex, "allStoryInformation",
+                               &Story::StoryInformation::allLevelInformation, levelIndex, "allLevelInformation");
 }

@@ -1,7 +1,5 @@
 #include "catalog/store_data.h"
 
-#include <string>
-
 #include "catalog/catalogue_lookup.h"
 
 namespace {
@@ -15,8 +13,7 @@ const Store::StoreInformation* StoreData::getSelectedStoreInformation(std::int32
 
 const InventoryGame::InventoryInformation* StoreData::getInventoryInformation(std::int32_t storeIndex,
                                                                               std::int32_t itemIndex) const {
-  const Store::StoreInformation* store = getSelectedStoreInformation(storeIndex);
-  if (!store) return nullptr;
-  return catalog::EntryAt(engine(), store->allInventroyInformation, itemIndex,
-                          "allStoreInformation[" + std::to_string(storeIndex) + "].allInventroyInformation");
+  return catalog::ChildEntryAt(engine(), allStoreInformation, storeIndex, "allStoreInformation",
+                               &Store::StoreInformation::allInventroyInformation, itemIndex,
+                               "allInventroyInformation");
 }

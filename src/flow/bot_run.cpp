@@ -210,6 +210,8 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
   r.level = level;
   r.won = Shown(controller->gameCompleteScreen);
   r.timeLeft = std::max(controller->levelTime, 0.0f);
+  if (const auto rig = shooter::PlayerRig::Find(engine); rig && rig->vitals)
+    r.healthLeft = std::max(rig->vitals->currentHealth, 0.0f);
   r.enemies = controller->TotalEnemy;
   r.kills = prefs.GetInt(StaticKey::LevelKillShot, 0);
   r.headShots = prefs.GetInt(StaticKey::LevelHeadShot, 0);
@@ -260,6 +262,7 @@ int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& e
     out << Format("story %d level %d: %s, kills %d of %d enemies, %.1f s left, accuracy %d%% (%d/%d), head shots %d",
                   r->story, r->level + 1, r->won ? "won" : "lost", r->kills, r->enemies, static_cast<double>(r->timeLeft),
                   r->shotsFired > 0 ? r->shotsHit * 100 / r->shotsFired : 0, r->shotsHit, r->shotsFired, r->headShots);
+    out << Format(", health %.0f", static_cast<double>(r->healthLeft));
     if (r->won) out << Format(", %d star%s", r->stars, r->stars == 1 ? "" : "s");
     out << '\n';
   }

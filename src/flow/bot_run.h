@@ -6,7 +6,7 @@
 // Play. In the level it hands the world the controls a player would give (level::BotPilot);
 // the level controller counts, pays and unlocks as for anyone. From the end screen it goes
 // back to the menu. It prints for each level and in sum the wins, losses, time left, accuracy
-// and head shots.
+// and head shots, and for each level the health left.
 //
 // The levels in order of play: the stories in turn, in each the furthest level unlocked (the
 // first level of every story first; a lost level is played again).
@@ -26,6 +26,7 @@ struct BotLevelResult {
   int story = 0, level = 0;  // level index in the story's list (0-based)
   bool won = false;
   float timeLeft = 0;  // seconds on the level clock at the end
+  float healthLeft = 0;  // the rig's hit points at the end (after any health packs)
   // As the level controller counted them; kills are the player's bullets' (a grenade's are nobody's).
   int enemies = 0, kills = 0, headShots = 0;
   int shotsFired = 0, shotsHit = 0;           // the player's shots in the level

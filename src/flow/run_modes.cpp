@@ -20,10 +20,4 @@ int RunAutomation(LaunchOptions options, std::istream& in, std::ostream& out, st
   return 0;  // the application closes the profile as it goes
 }
 
-int RunWithoutWindow(std::ostream& err) {
-  err << "strikeline: there is no window yet; play headless with `strikeline --automation` "
-         "(driver commands on standard input) or ./play\n";
-  return 1;
-}
-
 }  // namespace flow

@@ -1,6 +1,8 @@
 #pragma once
 // The ways the game runs, as the command line chooses them. Each returns the exit status.
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 #include "flow/application.h"
 
@@ -10,7 +12,13 @@ namespace flow {
 // that is refused is told on `err` in one line (status 1).
 int RunAutomation(LaunchOptions options, std::istream& in, std::ostream& out, std::ostream& err);
 
-// Until the window exists: tells the headless ways to run the game (status 1).
-int RunWithoutWindow(std::ostream& err);
+// The game in a window, played with mouse and keyboard, heard on the audio device. Without a
+// display: one line on `err` naming the headless ways to run the game (status 1).
+int RunWindow(LaunchOptions options, std::ostream& err);
+
+// The game headless: runs the driver commands of `script` (none: one frame), then saves the last
+// frame, drawn in memory, as a PNG. Answers go to `out`; a refusal is one line on `err` (status 1).
+int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
+                  const std::optional<std::filesystem::path>& script, std::ostream& out, std::ostream& err);
 
 }  // namespace flow

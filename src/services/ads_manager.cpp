@@ -48,24 +48,18 @@ void AdsManager::OnFirstFrame() {
   SetConsentPanelShown(true);
 }
 
-void AdsManager::Personal() {
-  if (ads::AdMediation* network = Network()) {
-    network->SetUserConsent(true);
-    network->Initialize();
-  }
-  engine().SetTimeScale(1);
-  SetConsentPanelShown(false);
-  LogEvent("Personal_Ads");
-}
+void AdsManager::Personal() { AnswerConsent(true, "Personal_Ads"); }
 
-void AdsManager::Random() {
+void AdsManager::Random() { AnswerConsent(false, "Random_Ads"); }
+
+void AdsManager::AnswerConsent(bool personalised, std::string_view eventName) {
   if (ads::AdMediation* network = Network()) {
-    network->SetUserConsent(false);
+    network->SetUserConsent(personalised);
     network->Initialize();
   }
   engine().SetTimeScale(1);
   SetConsentPanelShown(false);
-  LogEvent("Random_Ads");
+  LogEvent(eventName);
 }
 
 void AdsManager::GDPR_Cancle() {

@@ -63,6 +63,8 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void OnFirstFrame() override;
 
  private:
+  // Either consent answer: the network learns it and starts, the clock runs again, the panel goes.
+  void AnswerConsent(bool personalised, std::string_view eventName);
   ads::AdMediation* Network() const;
   void SetConsentPanelShown(bool shown) const;
   void LogEvent(std::string_view eventName) const;

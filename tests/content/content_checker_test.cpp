@@ -10,7 +10,7 @@
 #include <string>
 
 #include "flow/content_checker.h"
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -84,12 +84,12 @@ class BrokenContent {
   json& Stories() { return Behaviour("Splash", "/GameData", "GameData")["allStoryInformation"]; }
 
   engine::ContentErrors Check() {
-    for (const auto& [name, doc] : scenes_) automation_test::WriteFile(root() / "scenes" / (name + ".json"), doc.dump(1));
+    for (const auto& [name, doc] : scenes_) test_support::WriteFile(root() / "scenes" / (name + ".json"), doc.dump(1));
     return flow::CheckContent(root());
   }
 
  private:
-  automation_test::TempFolder folder_;
+  test_support::TempFolder folder_;
   std::map<std::string, json> scenes_;
 };
 
@@ -325,7 +325,7 @@ const BreakCase kBreakCases[] = {
      "scenes", "", "", "no scene file Loading.json"},
     {"FirstSceneMissing",
      [](BrokenContent& c) {
-       automation_test::WriteFile(c.root() / "game.json", R"({"firstScene": "Intro", "applicationId": "games.x"})");
+       test_support::WriteFile(c.root() / "game.json", R"({"firstScene": "Intro", "applicationId": "games.x"})");
      },
      "game.json", "", "firstScene", "no scene file scenes/Intro.json"},
     {"SpriteMissing",
@@ -334,7 +334,7 @@ const BreakCase kBreakCases[] = {
     {"SpriteNotAPng",
      [](BrokenContent& c) {
        fs::remove(c.root() / "sprites" / "splash.png");
-       automation_test::WriteFile(c.root() / "sprites" / "splash.png", "GIF89a, not a PNG");
+       test_support::WriteFile(c.root() / "sprites" / "splash.png", "GIF89a, not a PNG");
      },
      "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is not a PNG file"},
     {"SpriteCutOff",
@@ -343,7 +343,7 @@ const BreakCase kBreakCases[] = {
        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
        bytes.resize(bytes.size() / 2);
        fs::remove(c.root() / "sprites" / "splash.png");
-       automation_test::WriteFile(c.root() / "sprites" / "splash.png", bytes);
+       test_support::WriteFile(c.root() / "sprites" / "splash.png", bytes);
      },
      "Splash.json", "/Canvas/SplashImage", "Image.sprite", "is a damaged PNG file: does not end with IEND"},
     {"SpriteNameReachesOut",
@@ -374,7 +374,7 @@ TEST(CheckContent, ReportsEveryProblemAtOnceAndFailsTheCommand) {
 }
 
 TEST(CheckContent, AFolderThatIsNotThereIsOneProblem) {
-  automation_test::TempFolder folder;
+  test_support::TempFolder folder;
   const engine::ContentErrors errors = flow::CheckContent(folder.path() / "missing");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].message.find("not a folder"), std::string::npos);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "flow/content_set.h"
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/widgets.h"
@@ -187,7 +187,7 @@ class MenuScreenLayout : public ::testing::TestWithParam<MenuVisit> {};
 
 TEST_P(MenuScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredButtons) {
   const MenuVisit& visit = GetParam();
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   scenario::GameSession game({.profile = profile.path()});
   scenario::ReachMenu(game);
   for (const std::string& path : visit.clicks) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "catalog/game_data.h"
 #include "profile/composite_key.h"
 #include "profile/static_key.h"
@@ -26,7 +26,7 @@ flow::LaunchOptions Options(std::uint32_t seed, const std::filesystem::path& pro
 }
 
 TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   std::string error;
   auto game = flow::BotGame::Start(Options(1, profile.path()), &error);
   ASSERT_TRUE(game) << error;
@@ -43,6 +43,7 @@ TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
     EXPECT_GT(r->kills, 0);
     EXPECT_LE(r->kills, r->enemies);
     EXPECT_GT(r->timeLeft, 0);
+    EXPECT_GT(r->healthLeft, 0);  // alive at the end of a won level
     EXPECT_GE(r->shotsFired, r->shotsHit);
     EXPECT_GE(r->shotsHit, r->kills);  // every kill took at least one hit
     // The controller's own completion: the next level unlocked, the stars stored.
@@ -65,7 +66,7 @@ TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
 TEST(Bot, TheSameSeedPlaysTheSameGame) {
   std::string first;
   for (int run = 0; run < 2; ++run) {
-    automation_test::TempFolder profile;
+    test_support::TempFolder profile;
     std::ostringstream out, err;
     EXPECT_EQ(flow::RunBot(Options(5, profile.path()), 1, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("story 0 level 1: "), std::string::npos) << out.str();
@@ -76,7 +77,7 @@ TEST(Bot, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST(Bot, ContentWithoutAGameIsRefusedWithAReason) {
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   std::ostringstream out, err;
   flow::LaunchOptions options = Options(1, profile.path());
   options.content = profile.path() / "no-content";

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "flow/bot_run.h"
 #include "level/bound_button.h"
 #include "level/game_controller.h"
@@ -25,7 +25,7 @@ class StoryLevelPlay : public ::testing::Test {
   // the first level of the first story entered from the menu.
   void PlayWith(const std::string& setting) {
     game_.reset();  // the last launch closes its profile before the folder goes
-    profile_ = std::make_unique<automation_test::TempFolder>();
+    profile_ = std::make_unique<test_support::TempFolder>();
     flow::LaunchOptions options;
     options.content = kContent;
     options.profile = profile_->path();
@@ -58,7 +58,7 @@ class StoryLevelPlay : public ::testing::Test {
     enemy->transform().position.z = at.y;
   }
 
-  std::unique_ptr<automation_test::TempFolder> profile_;
+  std::unique_ptr<test_support::TempFolder> profile_;
   std::unique_ptr<flow::BotGame> game_;  // declared after its profile folder: it goes first
 };
 

@@ -16,7 +16,7 @@
 #include "frontend/update_ui.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics_service.h"
-#include "platform/analytics/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/clip_library.h"
@@ -61,7 +61,7 @@ class MenuSceneTest : public ::testing::Test {
   GameStoryAndLevel& stories() const;
   HotGames& promotion() const;
 
-  analytics_test::TempFolder folder;
+  test_support::TempFolder folder;
   engine::Engine e;
   sound::SoundKit kit;
   std::unique_ptr<sound::ClipLibrary> clips;

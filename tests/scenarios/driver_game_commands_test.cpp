@@ -2,7 +2,7 @@
 // of the level being played, with an error (and nothing changed) for every bad request.
 #include <gtest/gtest.h>
 
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
 
@@ -12,7 +12,7 @@ namespace {
 class DriverGameCommands : public ::testing::Test {
  protected:
   DriverGameCommands() : game({.profile = profile.path()}) { ReachMenu(game); }
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   GameSession game;
 };
 

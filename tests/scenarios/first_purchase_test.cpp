@@ -4,7 +4,7 @@
 // level open in the level list.
 #include <gtest/gtest.h>
 
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
 
@@ -27,7 +27,7 @@ std::pair<int, Json> FirstItem(const Json& catalog, int store, Pick pick) {
 }
 
 TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   GameSession game({.profile = profile.path()});
   ReachMenu(game);
   const Json catalog = game.Ok(Cmd("catalog"));

@@ -9,11 +9,12 @@
 #include "platform/automation/temp_content.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
 
-using automation_test::TempFolder;
+using test_support::TempFolder;
 namespace fs = std::filesystem;
 
 constexpr const char* kLoadingBar = "/Canvas/LoadingBarBack/LoadingBar";

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
 
@@ -28,7 +28,7 @@ class LevelRoundTrip : public ::testing::Test {
   }
   const Json& LevelRecord(int story, int level) { return catalog["stories"][story]["levels"][level]; }
 
-  automation_test::TempFolder profile;
+  test_support::TempFolder profile;
   GameSession game;
   Json catalog;
 };

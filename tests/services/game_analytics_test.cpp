@@ -35,7 +35,7 @@ TEST(GameAnalytics, NamesReachTheServiceAndItsLogUnchangedAndInOrder) {
   const std::vector<std::string> expected = {"Menu_Screen",        "Personal_Ads",   "Show_Interstitial", "Menu_Screen",
                                              "Show_RewardedVideo", "Level_Start_12", "odd name!"};
   EXPECT_EQ(game.analytics().Events(), expected);
-  const std::vector<std::string> lines = analytics_test::ReadLines(game.content() / "events.jsonl");
+  const std::vector<std::string> lines = test_support::ReadLines(game.content() / "events.jsonl");
   ASSERT_EQ(lines.size(), expected.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], HasSubstr("\"" + expected[i] + "\""));
 }

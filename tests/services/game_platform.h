@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/analytics/temp_folder.h"
+#include "support/temp_folder.h"
 #include "../platform/sound/sound_test_support.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics_service.h"
@@ -33,7 +33,7 @@ inline void WriteConstantClip(const std::filesystem::path& content, const std::s
   fields.rate = sound::kSampleRate;
   fields.data = sound::testing::Float32(std::vector<float>(frames * 2, level));
   const std::vector<std::uint8_t> bytes = sound::testing::WavBytes(fields);
-  analytics_test::WriteFile(content / "audio" / (name + ".wav"), std::string(bytes.begin(), bytes.end()));
+  test_support::WriteFile(content / "audio" / (name + ".wav"), std::string(bytes.begin(), bytes.end()));
 }
 
 class GamePlatform {
@@ -98,7 +98,7 @@ class GamePlatform {
     if (engine_) engine_->Log(line);
   }
 
-  analytics_test::TempFolder folder_;
+  test_support::TempFolder folder_;
   std::unique_ptr<prefs::PrefStore> store_ = prefs::PrefStore::InMemory();
   std::vector<float> mix_;
   sound::SoundKit kit_{std::make_unique<sound::testing::CaptureBackend>(&mix_)};

@@ -206,32 +206,29 @@ struct Codec<std::string> {
   static Json Write(const std::string& v) { return v; }
 };
 
-template <>
-struct Codec<SpriteName> {
-  static std::string Kind() { return "sprite"; }
-  static void Read(const Json& j, SpriteName& v, ReadContext& ctx) {
+// An asset name is a string in content, or null for none; the two kinds differ only in their
+// word and in what the visitor is told.
+template <class Name, void (AssetVisitor::*Visit)(const std::string&)>
+struct AssetNameCodec {
+  static void Read(const Json& j, Name& v, ReadContext& ctx) {
     if (j.is_null()) return void(v.name.clear());
-    if (!j.is_string()) return ctx.Error("expected a sprite name, got " + j.dump());
+    if (!j.is_string()) return ctx.Error("expected a " + Codec<Name>::Kind() + " name, got " + j.dump());
     v.name = j.get<std::string>();
   }
-  static Json Write(const SpriteName& v) { return v.name.empty() ? Json() : Json(v.name); }
-  static void Assets(const SpriteName& v, AssetVisitor& visitor) {
-    if (!v.name.empty()) visitor.Sprite(v.name);
+  static Json Write(const Name& v) { return v.name.empty() ? Json() : Json(v.name); }
+  static void Assets(const Name& v, AssetVisitor& visitor) {
+    if (!v.name.empty()) (visitor.*Visit)(v.name);
   }
 };
 
 template <>
-struct Codec<ClipName> {
+struct Codec<SpriteName> : AssetNameCodec<SpriteName, &AssetVisitor::Sprite> {
+  static std::string Kind() { return "sprite"; }
+};
+
+template <>
+struct Codec<ClipName> : AssetNameCodec<ClipName, &AssetVisitor::Clip> {
   static std::string Kind() { return "clip"; }
-  static void Read(const Json& j, ClipName& v, ReadContext& ctx) {
-    if (j.is_null()) return void(v.name.clear());
-    if (!j.is_string()) return ctx.Error("expected a clip name, got " + j.dump());
-    v.name = j.get<std::string>();
-  }
-  static Json Write(const ClipName& v) { return v.name.empty() ? Json() : Json(v.name); }
-  static void Assets(const ClipName& v, AssetVisitor& visitor) {
-    if (!v.name.empty()) visitor.Clip(v.name);
-  }
 };
 
 bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& ctx, const char* what);

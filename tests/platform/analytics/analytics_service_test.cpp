@@ -5,21 +5,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/analytics/events_tool.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace analytics {
 namespace {
 
-using analytics_test::ReadFile;
-using analytics_test::ReadLines;
-using analytics_test::TempFolder;
-using analytics_test::WriteFile;
+using test_support::ReadFile;
+using test_support::ReadLines;
+using test_support::TempFolder;
+using test_support::WriteFile;
 using Json = nlohmann::json;
 using std::chrono::milliseconds;
 using std::chrono::sys_days;

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace analytics {
 namespace {
 
-using analytics_test::TempFolder;
-using analytics_test::WriteFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 std::string Line(const std::string& name) {
   return R"({"time":"2026-12-23T14:05:01.123Z","session":"0123456789abcdef","name":")" + name + "\"}\n";

@@ -5,10 +5,14 @@
 #include "flow/application.h"
 #include "platform/engine/widgets.h"
 #include "platform/prefs/pref_store.h"
+#include "support/temp_folder.h"
 #include "temp_content.h"
 
 namespace automation_test {
 namespace {
+
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 // Shows, when created, the greeting the profile held at that moment.
 class GreetingProbe : public engine::Behaviour {

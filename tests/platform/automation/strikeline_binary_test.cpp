@@ -9,10 +9,14 @@
 #include <sstream>
 
 #include "flow/application.h"
+#include "support/temp_folder.h"
 #include "temp_content.h"
 
 namespace automation_test {
 namespace {
+
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;

@@ -202,10 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Bad.json: /A: colour: unknown key; expected name, active, transform, behaviours or children"}},
         BrokenCase{"WrongKind",
                    R"({"objects": [{"name": "A", "children": [{"name": "B", "behaviours": [
-                      {"type": "Everything", "number": "7", "on": 1, "tint": [300, 0, 0], "offset": [1, 2]}]}]}]})",
-                   {"Bad.json: /A/B: Everything.number: expected an int, got \"7\"",
+                      {"type": "Everything", "number": "7", "on": 1, "tint": [300, 0, 0], "offset": [1, 2],
+                       "sprite": ["bar"], "clip": 5}]}]}]})",
+                   {"Bad.json: /A/B: Everything.clip: expected a clip name, got 5",
+                    "Bad.json: /A/B: Everything.number: expected an int, got \"7\"",
                     "Bad.json: /A/B: Everything.offset: expected a vector3 [x, y, z], got [1,2]",
                     "Bad.json: /A/B: Everything.on: expected a bool",
+                    "Bad.json: /A/B: Everything.sprite: expected a sprite name, got [\"bar\"]",
                     "Bad.json: /A/B: Everything.tint: expected a colour [r, g, b, a] of 0-255, got [300,0,0]"}},
         BrokenCase{"WrongKindInARecordArray",
                    R"({"objects": [{"name": "A", "behaviours": [

@@ -4,8 +4,6 @@
 
 #include <fcntl.h>
 
-#include <fstream>
-
 #include "prefs_test_support.h"
 
 namespace prefs_test {
@@ -22,11 +20,6 @@ using Target = FailingFileOps::Target;
 std::size_t CountContaining(const std::vector<std::string>& lines, std::string_view text) {
   return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
                                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteBatch(prefs::PrefStore& store, prefs::ValueMap* expected, std::string_view prefix, int count) {

@@ -2,10 +2,8 @@
 // a value that was not written, and every damaged file is kept under a new name.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "platform/prefs/profile_loader.h"
 #include "prefs_test_support.h"
@@ -18,18 +16,6 @@ struct Write {
   std::string key;
   prefs::Value value;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // A profile of two sessions: the first lands in the snapshot when the second opens, the second
 // stays in the journal. Keeps the history of every key, and the journal offset of each record.

@@ -19,25 +19,20 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/profile_format.h"
 #include "platform/prefs/record_codec.h"
+#include "support/temp_folder.h"
 
 namespace prefs_test {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
-class TempFolder {
+// The shared scratch folder, with a look at what the store left in it.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "strikeline-prefs-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
   std::vector<std::string> FileNames() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -47,9 +42,6 @@ class TempFolder {
       if (n.find(".damaged-") != std::string::npos) names.push_back(n);
     return names;
   }
-
- private:
-  fs::path path_;
 };
 
 // Every line a store logged; stores log from the main thread only.

@@ -1,0 +1,167 @@
+// The shipped menu screens drawn from a fresh profile, one benchmark each (the busiest must stay
+// under 2 ms a frame), and a whole frame of the game as the window runs it, drawn by the software renderer at 1280x720:
+// the application's step (engine, level, services), the level's world, its 3D view and the HUD
+// over it. The level is the first of the first story, played on the largest shipped map with
+// 30 enemies spread over it, all hunting the player. Under 16.6 ms holds 60 frames per second.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "flow/application.h"
+#include "flow/frame_capture.h"
+#include "level/level_scene.h"
+#include "level/level_world.h"
+#include "platform/automation/automation_driver.h"
+#include "platform/shooter/rig_vitals.h"
+#include "platform/world/map_loader.h"
+#include "platform/world/map_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr int kEnemies = 30;
+const fs::path kSource = STRIKELINE_SOURCE_DIR;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "strikeline-window-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The shipped map with its enemies replaced by `count` of them, one every few open cells.
+world::TileMap Crowded(world::TileMap map, int count) {
+  std::vector<world::Vec2> open;
+  for (int y = 1; y + 1 < map.height; ++y)
+    for (int x = 1; x + 1 < map.width; ++x)
+      if (map.walls[static_cast<std::size_t>(y * map.width + x)] == 0)
+        open.push_back({(static_cast<float>(x) + 0.5f) * world::kCellSize, (static_cast<float>(y) + 0.5f) * world::kCellSize});
+  map.enemies.clear();
+  const std::size_t step = std::max<std::size_t>(1, open.size() / static_cast<std::size_t>(count));
+  for (int i = 0; i < count && static_cast<std::size_t>(i) * step < open.size(); ++i) {
+    world::MapEnemy e;
+    e.kind = world::kEnemyKinds[i % 3];
+    e.position = open[static_cast<std::size_t>(i) * step];
+    e.facing = 180;
+    map.enemies.push_back(e);
+  }
+  return map;
+}
+
+// The shipped content with the first story's first level played on the crowded map.
+bool WriteContent(const fs::path& folder, std::string* error) {
+  fs::copy(kSource / "content", folder, fs::copy_options::recursive);
+  const world::MapLoad load = world::LoadMapFile(folder / "maps" / "story2_level10.tmj");
+  if (!load.map) {
+    *error = "the shipped map cannot be read";
+    return false;
+  }
+  const world::TileMap map = Crowded(*load.map, kEnemies);
+  std::ofstream(folder / "maps" / "crowded.tmj") << world::WriteMap(map);
+  const fs::path scene_file = folder / "scenes" / "StoryDustwall.json";
+  Json scene = Json::parse(std::ifstream(scene_file));
+  for (Json& root : scene["objects"])
+    if (root.value("name", "") == "AllLevels") {
+      Json level = level::LevelObject(map, "maps/crowded.tmj", "Level1");
+      level["active"] = false;
+      root["children"][1] = level;
+    }
+  std::ofstream(scene_file) << scene.dump();
+  return true;
+}
+
+void BM_WholeFrame_Level30Enemies_1280x720_Software(benchmark::State& state) {
+  ScratchFolder scratch;
+  std::string error;
+  if (scratch.path().empty() || !WriteContent(scratch.path() / "content", &error)) {
+    state.SkipWithError(error.empty() ? "no scratch folder" : error.c_str());
+    return;
+  }
+  flow::LaunchOptions options;
+  options.content = scratch.path() / "content";
+  options.profile = scratch.path() / "profile";
+  options.seed = 3;
+  options.log = [](const std::string&) {};
+  auto app = flow::Application::Launch(options, &error);
+  auto capture = app ? flow::FrameCapture::Create(*app, &error) : nullptr;
+  if (!capture) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Into the level as a player gets there, by the screenshot script of its HUD.
+  automation::AutomationDriver driver(app->engine(), [&capture](double dt) { capture->Frame(dt); });
+  app->ExposeTo(driver);
+  std::ifstream script(kSource / "examples" / "screens" / "11-level-hud.jsonl");
+  std::ostringstream answers;
+  driver.Run(script, answers);
+  engine::Engine& engine = app->engine();
+  const auto* world = engine.FindBehaviour<level::LevelWorld>();
+  if (!world || !world->Ready() || world->enemies().size() != kEnemies) {
+    state.SkipWithError("the crowded level did not start");
+    return;
+  }
+  // The player must outlive the run, so that the enemies keep hunting and shooting.
+  if (auto* vitals = engine.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
+  int frame = 0;
+  for (auto _ : state) {
+    world::DeviceInput keys;
+    keys.w = (frame / 120) % 2 == 0;
+    keys.s = !keys.w;
+    keys.mouseDx = 3;
+    keys.leftMouse = frame % 3 == 0;
+    capture->Frame(1.0 / 60, &keys);
+    benchmark::DoNotOptimize(capture->Draw().surface()->pixels);
+    ++frame;
+  }
+  state.counters["enemies"] = static_cast<double>(world->enemies().size());
+}
+BENCHMARK(BM_WholeFrame_Level30Enemies_1280x720_Software)->Unit(benchmark::kMillisecond);
+
+// One menu screen as its screenshot script leaves it, drawn over and over; the game does not
+// step, so the figure is the drawing alone.
+void BM_DrawShippedScreen_1280x720_Software(benchmark::State& state, const char* script_name) {
+  ScratchFolder scratch;
+  flow::LaunchOptions options;
+  options.profile = scratch.path() / "profile";
+  options.content = kSource / "content";
+  options.log = [](const std::string&) {};
+  std::string error;
+  auto app = flow::Application::Launch(options, &error);
+  auto capture = app ? flow::FrameCapture::Create(*app, &error) : nullptr;
+  if (!capture) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  automation::AutomationDriver driver(app->engine(), [&capture](double dt) { capture->Frame(dt); });
+  app->ExposeTo(driver);
+  std::ifstream script(kSource / "examples" / "screens" / script_name);
+  std::ostringstream answers;
+  driver.Run(script, answers);
+  capture->Draw();  // pictures read and texts rendered once, as in the first frame of a screen
+  for (auto _ : state) benchmark::DoNotOptimize(capture->Draw().surface()->pixels);
+}
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, menu, "03-menu.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, stories_and_levels, "04-stories-and-levels.jsonl")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, inventory, "05-inventory.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, store, "06-store.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, quests, "07-quests.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, score, "08-score.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, settings, "09-settings.jsonl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawShippedScreen_1280x720_Software, exit, "10-exit.jsonl")->Unit(benchmark::kMillisecond);
+
+}  // namespace

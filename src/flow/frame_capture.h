@@ -1,0 +1,41 @@
+#pragma once
+// The game's frames drawn in memory, as the window would show them: a frame may hand the level
+// (when one is on) the controls of someone at the keys before the engine steps, and a drawn frame
+// is the level's 3D view with the widgets over it, by SDL's software renderer at 1280x720. Screenshots,
+// their tests and the whole-frame benchmark use it; no display is needed.
+#include <memory>
+#include <string>
+
+#include "flow/application.h"
+#include "level/world_screen.h"
+#include "platform/render/surface_canvas.h"
+#include "platform/world/player_controls.h"
+
+namespace flow {
+
+class FrameCapture {
+ public:
+  static constexpr int kWidth = 1280, kHeight = 720;
+
+  // nullptr, with `*error` set, when SDL cannot draw into memory. The 3D view's pictures are
+  // read from the application's content now.
+  static std::unique_ptr<FrameCapture> Create(Application& app, std::string* error);
+
+  // One frame of the game; with `controls`, someone plays the level with them, without, nobody is
+  // at the keys (the level stands still, as under the automation driver).
+  void Frame(double seconds, const world::DeviceInput* controls = nullptr);
+  // Draws the current frame; the canvas holds it until the next Draw.
+  render::SurfaceCanvas& Draw();
+  // The level's view as of the last Draw (nullptr outside a level).
+  const world::FrameBuffer* LastView() const { return view_; }
+
+ private:
+  FrameCapture(Application& app, std::unique_ptr<render::SurfaceCanvas> canvas);
+
+  Application& app_;
+  std::unique_ptr<render::SurfaceCanvas> canvas_;
+  level::WorldScreen world_;
+  const world::FrameBuffer* view_ = nullptr;
+};
+
+}  // namespace flow

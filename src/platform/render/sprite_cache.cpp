@@ -1,0 +1,172 @@
+#include "platform/render/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <cctype>
+
+namespace render {
+namespace {
+
+bool AllOpaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+}  // namespace
+
+bool IsPlainStem(std::string_view name) {
+  if (name.empty()) return false;
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  return true;
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path content,
+                         std::function<void(const std::string&)> log)
+    : renderer_(renderer), folder_(std::move(content) / "sprites"), log_(std::move(log)) {}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [key, entry] : prepared_)
+    if (entry.sprite.texture) SDL_DestroyTexture(entry.sprite.texture);
+  for (auto& [name, sprite] : sprites_) {
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
+  }
+}
+
+const Sprite* SpriteCache::Get(std::string_view name) {
+  if (name.empty()) return nullptr;
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Load(std::string(name))).first;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+Sprite SpriteCache::Load(const std::string& name) {
+  if (!IsPlainStem(name)) {
+    if (log_) log_("Sprite name \"" + name + "\" is not a plain file name; drawn as its colour");
+    return {};
+  }
+  const std::filesystem::path file = folder_ / (name + ".png");
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    if (log_) log_("Sprite " + file.string() + " cannot be read (" + IMG_GetError() + "); drawn as its colour");
+    return {};
+  }
+  // One pixel format for every sprite keeps the software renderer on its fast blits.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return {};
+  Sprite sprite;
+  sprite.width = argb->w;
+  sprite.height = argb->h;
+  sprite.opaque = AllOpaque(argb);
+  sprite.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+  if (!sprite.texture) {
+    if (log_) log_("Sprite " + file.string() + " cannot be made a texture (" + SDL_GetError() + ")");
+    SDL_FreeSurface(argb);
+    return {};
+  }
+  // The kept pixels are only ever copied whole into prepared copies, never blended.
+  SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+  sprite.pixels = argb;
+  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+  return sprite;
+}
+
+PreparedSprite SpriteCache::Prepared(const Sprite& sprite, int width, int height, engine::Color tint) {
+  if (!sprite.pixels) return {};
+  return Kept(&sprite, width, height, tint);
+}
+
+PreparedSprite SpriteCache::PreparedFill(int width, int height, engine::Color color) {
+  return Kept(nullptr, width, height, color);
+}
+
+PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, engine::Color tint) {
+  if (width <= 0 || height <= 0 || width > kLargestPrepared || height > kLargestPrepared) return {};
+  const std::uint32_t rgba = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
+                             static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
+  const PreparedKey key{sprite, width, height, rgba};
+  auto it = prepared_.find(key);
+  if (it == prepared_.end()) it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint), frame_}).first;
+  it->second.lastFrame = frame_;
+  return it->second.sprite;
+}
+
+PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint) {
+  ++prepares_;
+  if (!sprite) return PrepareFill(width, height, tint);
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!sized) return {};
+  int copied = 0;
+  if (width == sprite->width && height == sprite->height)
+    copied = SDL_BlitSurface(sprite->pixels, nullptr, sized, nullptr);
+  else
+    copied = SDL_SoftStretchLinear(sprite->pixels, nullptr, sized, nullptr);
+  PreparedSprite out;
+  if (copied == 0 && SDL_LockSurface(sized) == 0) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sized->pixels) + static_cast<std::ptrdiff_t>(y) * sized->pitch);
+      for (int x = 0; x < width; ++x) {
+        Uint32 p = row[x];
+        if (tinted) {
+          const Uint32 a = (p >> 24) * tint.a / 255, r = (p >> 16 & 0xFF) * tint.r / 255;
+          const Uint32 g = (p >> 8 & 0xFF) * tint.g / 255, b = (p & 0xFF) * tint.b / 255;
+          p = row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+        opaque = opaque && (p >> 24) == 0xFF;
+      }
+    }
+    SDL_UnlockSurface(sized);
+    out.blend = !opaque;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, sized);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  SDL_FreeSurface(sized);
+  return out;
+}
+
+PreparedSprite SpriteCache::PrepareFill(int width, int height, engine::Color color) {
+  // No alpha channel and one alpha for the whole texture: SDL's software renderer blends that
+  // with its constant-alpha blitter, several times faster than per-pixel alpha.
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!plain) return {};
+  PreparedSprite out;
+  if (SDL_FillRect(plain, nullptr, SDL_MapRGB(plain->format, color.r, color.g, color.b)) == 0)
+    out.texture = SDL_CreateTextureFromSurface(renderer_, plain);
+  SDL_FreeSurface(plain);
+  if (!out.texture) return {};
+  out.blend = color.a != 255;
+  SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(out.texture, color.a);
+  return out;
+}
+
+void SpriteCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;  // a sweep a second is plenty
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (frame_ - it->second.lastFrame > kKeptFrames) {
+      if (it->second.sprite.texture) SDL_DestroyTexture(it->second.sprite.texture);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace render

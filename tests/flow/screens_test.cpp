@@ -1,0 +1,221 @@
+// Every screen of the shipped game as the screenshot command draws it from a fresh profile: the
+// driver scripts of examples/screens played, then the last frame probed. A screen counts as shown
+// when its header text changes the picture inside the text's own rectangle (so nothing covers
+// it), the frame is not blank, and the screen's object is the active one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "flow/application.h"
+#include "flow/frame_capture.h"
+#include "platform/automation/automation_driver.h"
+#include "support/temp_folder.h"
+#include "platform/engine/widgets.h"
+#include "platform/render/canvas_layout.h"
+
+namespace flow_test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempFolder;
+using Json = nlohmann::json;
+
+const fs::path kSource = STRIKELINE_SOURCE_DIR;
+
+struct Screen {
+  const char* script;  // under examples/screens
+  const char* shown;   // the object whose being active in the hierarchy is the screen
+  const char* header;  // a text the screen shows near its top; empty for a screen without one
+  std::vector<const char*> hidden = {};  // screens of the same scene that must not show
+};
+
+const std::vector<const char*> kMenuScreens = {"/Canvas/MenuScreen",   "/Canvas/MedalScreen",  "/Canvas/ScoreScreen",
+                                               "/Canvas/InventoryScreen", "/Canvas/StoreScreen", "/Canvas/StoryAndLevelScreen",
+                                               "/Canvas/SettingScreen", "/Canvas/ExitScreen"};
+const std::vector<const char*> kLevelScreens = {"/GameUI/PauseScreen", "/GameUI/CompleteScreen", "/GameUI/FailScreen"};
+
+class ShippedGame : public ::testing::Test {
+ protected:
+  // Plays the script through the screenshot command's own frames; every answer must be ok.
+  void Play(const std::string& script_name) {
+    flow::LaunchOptions options;
+    options.content = kSource / "content";
+    options.profile = profile.path();
+    options.log = [](const std::string&) {};
+    std::string error;
+    app = flow::Application::Launch(options, &error);
+    ASSERT_TRUE(app) << error;
+    capture = flow::FrameCapture::Create(*app, &error);
+    ASSERT_TRUE(capture) << error;
+    driver = std::make_unique<automation::AutomationDriver>(app->engine(), [this](double dt) { capture->Frame(dt); });
+    app->ExposeTo(*driver);
+    std::ifstream script(kSource / "examples" / "screens" / script_name);
+    ASSERT_TRUE(script) << script_name;
+    for (std::string line; std::getline(script, line);)
+      if (!line.empty()) {
+        ASSERT_NE(driver->Handle(line).find("\"ok\":true"), std::string::npos) << line;
+      }
+  }
+  bool Active(const std::string& path) {
+    const Json answer = Json::parse(driver->Handle(Json{{"cmd", "get"}, {"path", path}}.dump()));
+    return answer.value("activeInHierarchy", false);
+  }
+  engine::GameObject* Object(const std::string& path) {
+    engine::GameObject* at = nullptr;
+    std::size_t from = 1;
+    while (from <= path.size()) {
+      const std::size_t slash = std::min(path.find('/', from), path.size());
+      const std::string name = path.substr(from, slash - from);
+      engine::GameObject* next = nullptr;
+      if (!at) {
+        for (engine::GameObject* root : app->engine().Roots())
+          if (root->name() == name) next = root;
+      } else {
+        next = at->FindChild(name);
+      }
+      if (!next) return nullptr;
+      at = next;
+      from = slash + 1;
+    }
+    return at;
+  }
+  // Pixels that change inside and outside `rect` when `text` is not drawn.
+  std::pair<int, int> ChangedWithout(engine::Text& text, const render::CanvasRect& rect) {
+    render::SurfaceCanvas& canvas = capture->Draw();
+    std::vector<engine::Color> with;
+    for (int y = 0; y < 720; y += 2)
+      for (int x = 0; x < 1280; x += 2) with.push_back(canvas.PixelAt(x, y));
+    text.SetEnabled(false);
+    capture->Draw();
+    text.SetEnabled(true);
+    int inside = 0, outside = 0;
+    std::size_t i = 0;
+    for (int y = 0; y < 720; y += 2)
+      for (int x = 0; x < 1280; x += 2, ++i) {
+        const engine::Color now = canvas.PixelAt(x, y);
+        if (now.r == with[i].r && now.g == with[i].g && now.b == with[i].b) continue;
+        (rect.Contains({static_cast<float>(x), static_cast<float>(y)}) ? inside : outside)++;
+      }
+    return {inside, outside};
+  }
+
+  TempFolder profile;
+  std::unique_ptr<flow::Application> app;
+  std::unique_ptr<flow::FrameCapture> capture;
+  std::unique_ptr<automation::AutomationDriver> driver;
+};
+
+class ShippedScreens : public ShippedGame, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(ShippedScreens, TheScreenIsTheOneShownWithItsHeaderTextDrawn) {
+  const Screen& screen = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Play(screen.script));
+  EXPECT_TRUE(Active(screen.shown)) << screen.shown;
+  for (const char* other : screen.hidden)
+    if (std::string(other) != screen.shown) {
+      EXPECT_FALSE(Active(other)) << other << " shows too";
+    }
+
+  // Not blank: a drawn screen has many colours.
+  render::SurfaceCanvas& canvas = capture->Draw();
+  std::set<std::uint32_t> colours;
+  for (int y = 4; y < 720; y += 16)
+    for (int x = 4; x < 1280; x += 16) {
+      const engine::Color c = canvas.PixelAt(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+    }
+  EXPECT_GT(colours.size(), 20u) << "a nearly blank frame";
+
+  if (std::string(screen.header).empty()) return;
+  engine::GameObject* header = Object(screen.header);
+  ASSERT_NE(header, nullptr) << screen.header;
+  auto* text = header->Get<engine::Text>();
+  ASSERT_NE(text, nullptr) << screen.header;
+  std::optional<render::CanvasRect> rect;
+  for (const render::UiNode& node : render::LayoutScene(app->engine()))
+    if (node.object == header) rect = node.rect;
+  ASSERT_TRUE(rect) << screen.header << " is not laid out";
+  EXPECT_LT(rect->y + rect->h / 2, 240) << "the header sits in the upper third";
+  const auto [inside, outside] = ChangedWithout(*text, *rect);
+  EXPECT_GT(inside, 20) << "the header's text \"" << text->text << "\" is not visible";
+  EXPECT_EQ(outside, 0) << "the header's text is drawn outside its rectangle";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedScreens,
+    ::testing::Values(Screen{"01-consent.jsonl", "/AdsManager/ConsentCanvas/GDPR", "/AdsManager/ConsentCanvas/GDPR/Title"},
+                      Screen{"02-loading.jsonl", "/Canvas/LoadingBarBack", ""},
+                      Screen{"03-menu.jsonl", "/Canvas/MenuScreen", "/Canvas/MenuScreen/Header/CashText", kMenuScreens},
+                      Screen{"04-stories-and-levels.jsonl", "/Canvas/StoryAndLevelScreen",
+                             "/Canvas/StoryAndLevelScreen/Header/CashText", kMenuScreens},
+                      Screen{"05-inventory.jsonl", "/Canvas/InventoryScreen", "/Canvas/InventoryScreen/Header/CashText", kMenuScreens},
+                      Screen{"06-store.jsonl", "/Canvas/StoreScreen", "/Canvas/StoreScreen/Header/Title", kMenuScreens},
+                      Screen{"07-quests.jsonl", "/Canvas/MedalScreen", "/Canvas/MedalScreen/Header/Title", kMenuScreens},
+                      Screen{"08-score.jsonl", "/Canvas/ScoreScreen", "/Canvas/ScoreScreen/Header/Title", kMenuScreens},
+                      Screen{"09-settings.jsonl", "/Canvas/SettingScreen", "/Canvas/SettingScreen/Title", kMenuScreens},
+                      Screen{"10-exit.jsonl", "/Canvas/ExitScreen", "/Canvas/ExitScreen/Frame/Question", kMenuScreens},
+                      Screen{"11-level-hud.jsonl", "/GameUI/HUD", "/GameUI/HUD/TopBar/LevelTimeText", kLevelScreens},
+                      Screen{"12-level-paused.jsonl", "/GameUI/PauseScreen", "/GameUI/PauseScreen/Heading", kLevelScreens},
+                      Screen{"13-level-complete.jsonl", "/GameUI/CompleteScreen", "/GameUI/CompleteScreen/Heading", kLevelScreens},
+                      Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens}),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+      std::string name = fs::path(info.param.script).stem().string();
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return "s" + name;
+    });
+
+// The level's 3D view fills the frame under the HUD, the HUD's widgets are
+// drawn over it, and where no widget is the picture is the view's own.
+TEST_F(ShippedGame, TheLevelsViewIsDrawnUnderTheHud) {
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
+  render::SurfaceCanvas& canvas = capture->Draw();
+  const world::FrameBuffer* view = capture->LastView();
+  ASSERT_NE(view, nullptr) << "no level view";
+  ASSERT_EQ(view->width, 1280);
+  ASSERT_EQ(view->height, 720);
+  std::set<std::uint32_t> colours;
+  for (int x = 0; x < 1280; x += 8) colours.insert(view->At(x, 300));
+  EXPECT_GT(colours.size(), 4u) << "the view is a flat colour";
+  // Left of the crosshair, between the top bar and the health bar, nothing is drawn over it.
+  for (int x : {200, 400, 560}) {
+    const std::uint32_t p = view->At(x, 360);
+    const engine::Color want{static_cast<std::uint8_t>(p & 0xFF), static_cast<std::uint8_t>(p >> 8 & 0xFF),
+                             static_cast<std::uint8_t>(p >> 16 & 0xFF), 255};
+    const engine::Color got = canvas.PixelAt(x, 360);
+    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << "at " << x << ",360";
+  }
+  // The HUD's pause button is over the view.
+  engine::GameObject* pause = Object("/GameUI/HUD/PauseButton");
+  ASSERT_NE(pause, nullptr);
+  for (const render::UiNode& node : render::LayoutScene(app->engine()))
+    if (node.object == pause) {
+      const int x = static_cast<int>(node.rect.x + node.rect.w / 2), y = static_cast<int>(node.rect.y + node.rect.h / 2);
+      const std::uint32_t p = view->At(x, y);
+      const engine::Color got = canvas.PixelAt(x, y);
+      EXPECT_FALSE(got.r == (p & 0xFF) && got.g == (p >> 8 & 0xFF) && got.b == (p >> 16 & 0xFF)) << "the button is not drawn";
+    }
+}
+
+// Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
+// while paused it changes nothing.
+TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
+  world::DeviceInput escape;
+  escape.pressedEscape = true;
+  ASSERT_FALSE(Active("/GameUI/PauseScreen"));
+  capture->Frame(1.0 / 60, &escape);
+  capture->Frame(1.0 / 60);
+  EXPECT_TRUE(Active("/GameUI/PauseScreen"));
+  EXPECT_EQ(app->engine().timeScale(), 0);
+  const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
+  capture->Frame(1.0 / 60, &escape);
+  capture->Frame(1.0 / 60);
+  EXPECT_TRUE(Active("/GameUI/PauseScreen"));
+  EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";
+}
+
+}  // namespace
+}  // namespace flow_test
