@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/temp_content.h"
+#include "support/temp_folder.h"
 #include "profile/composite_key.h"
 #include "profile/static_key.h"
 #include "scenarios/driver_session.h"
@@ -29,7 +29,7 @@
 namespace scenario {
 namespace {
 
-using automation_test::TempFolder;
+using test_support::TempFolder;
 
 constexpr float kStarLimit = 105;
 constexpr int kCashVideoReward = 25;
