@@ -33,7 +33,7 @@ using Json = nlohmann::json;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxFrames = 100000;  // a wait longer than this is a broken set-up, not a slow one
 
-// Story 0 is played in this scene; its tenth level is the largest (13 enemies, 415 s).
+// Story 0 is played in this scene; its tenth level is the largest (13 enemies).
 constexpr const char* kStoryScene = "StoryDustwall";
 constexpr int kStory = 0;
 constexpr int kLargestLevel = 9;
@@ -79,6 +79,10 @@ void EnterLevel(flow::Application& app, const std::string& scene, int story, int
   for (int i = 0; i < kMaxFrames && !(e.ActiveSceneName() == scene && e.ActiveSceneStarted()); ++i) app.Frame(kFrame);
   if (!e.FindBehaviour<GameController>()) throw std::runtime_error("no level is being played in " + scene);
 }
+
+// A level clock far out, so a benchmark's frames all fall inside the level however long it
+// times them (a shipped level lasts a minute or so).
+void KeepPlaying(flow::Application& app) { app.engine().FindBehaviour<GameController>()->levelTime = 1e9f; }
 
 // The level's clock runs: no end screen has stopped it.
 bool LevelPlaying(flow::Application& app) {
@@ -171,8 +175,8 @@ BENCHMARK(BM_GameMenuFrame);
 
 // Target: under 50 us. The real story scene with its largest level grown to 30 enemies, the
 // level controller running, the kits played as the driver plays them: the level's world is in
-// the scene but nobody is at the controls, and nothing draws the view. 6,000 frames are 100 s of the
-// level's 415, so the level is still being played when the timing ends.
+// the scene but nobody is at the controls, and nothing draws the view. The clock is set far out,
+// so the level is still being played when the timing ends.
 void BM_GameLevelFrame30Enemies(benchmark::State& state) {
   const double anchor = BareFrameNs(true);
   PaddedContent content(30);
@@ -180,6 +184,7 @@ void BM_GameLevelFrame30Enemies(benchmark::State& state) {
   auto app = bench::LaunchGame(profile.path(), content.path());
   RunToMenu(*app);
   EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
+  KeepPlaying(*app);
   const AgainstAnchor ratio(anchor);
   for (auto _ : state) app->engine().Step(kFrame);
   ratio.Report(state);
@@ -195,6 +200,7 @@ void BM_GameApplicationFramesInLevel(benchmark::State& state) {
   auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
   RunToMenu(*app);
   EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
+  KeepPlaying(*app);
   const AgainstAnchor ratio(anchor);
   for (auto _ : state) app->Frame(kFrame);
   ratio.Report(state);
@@ -205,7 +211,7 @@ BENCHMARK(BM_GameApplicationFramesInLevel)->Iterations(12000);
 
 // Target: at least 1,000 game seconds per wall second. One iteration is a whole level: story 0's
 // first level loaded (as a restart loads it) and played at 60 frames a second until it ends on
-// its time limit with the enemies alive, the failure screen up and the clock stopped.
+// its time limit (as shipped) with the enemies alive, the failure screen up and the clock stopped.
 void BM_GameHeadlessPlaySpeed(benchmark::State& state) {
   const double anchor = BareFrameNs(false);
   ScratchFolder profile;
