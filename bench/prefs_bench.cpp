@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/prefs/pref_store.h"
 
 namespace {
@@ -27,19 +28,7 @@ std::vector<std::string> Keys() {
   return keys;
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "strikeline-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using bench::ScratchFolder;
 
 std::unique_ptr<prefs::PrefStore> OpenStore(const fs::path& folder) {
   std::string error;

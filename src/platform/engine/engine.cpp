@@ -162,6 +162,7 @@ void Engine::ResumeDueSequences() {
 
 void Engine::FlushDestroyed() {
   // Destruction happens last so that nothing that ran this frame sees an object vanish.
+  const bool any = !pending_destroy_.empty();
   for (std::size_t i = 0; i < pending_destroy_.size(); ++i) {
     GameObject* object = ObjectTable::Resolve(pending_destroy_[i]);
     if (!object) continue;
@@ -172,7 +173,9 @@ void Engine::FlushDestroyed() {
     std::erase_if(siblings, [object](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
   }
   pending_destroy_.clear();
-  std::erase_if(behaviours_, [](const BehaviourEntry& e) { return !ObjectTable::Resolve(e.object); });
+  // Only a destruction leaves entries of gone objects; a story scene has thousands of entries,
+  // so a frame that destroyed nothing does not walk them.
+  if (any) std::erase_if(behaviours_, [](const BehaviourEntry& e) { return !ObjectTable::Resolve(e.object); });
   std::erase_if(sequences_, [](const SequenceEntry& e) { return !e.coroutine; });
 }
 

@@ -1,5 +1,8 @@
 #include "platform/engine/reflection.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "platform/engine/behaviour.h"
 #include "platform/engine/game_object.h"
 
@@ -101,17 +104,24 @@ Behaviour* CorrespondingBehaviour(ObjectHandle copy, const Behaviour* original) 
 
 ObjectHandle Codec<ObjectHandle>::HandleOf(GameObject& object) { return object.handle(); }
 
+bool FloatFrom(const Json& j, float* out) {
+  if (!j.is_number()) return false;
+  const double value = j.get<double>();
+  if (!(std::fabs(value) <= FLT_MAX)) return false;
+  *out = static_cast<float>(value);
+  return true;
+}
+
 bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& ctx, const char* what) {
   if (!j.is_array() || j.size() != count) {
     ctx.Error(std::string("expected ") + what + ", got " + j.dump());
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) {
-      ctx.Error(std::string("expected ") + what + ", got " + j.dump());
+    if (!FloatFrom(j[i], &out[i])) {
+      ctx.Error(std::string("expected ") + what + " of numbers a 32-bit float holds, got " + j.dump());
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }

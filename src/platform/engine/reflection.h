@@ -182,12 +182,16 @@ struct Codec<std::int32_t> {
   static Json Write(const std::int32_t& v) { return v; }
 };
 
+// A JSON number as a float; false for anything else, and for a number a float cannot hold
+// (1e39 would read as infinity and write back as null).
+bool FloatFrom(const Json& j, float* out);
+
 template <>
 struct Codec<float> {
   static std::string Kind() { return "float"; }
   static void Read(const Json& j, float& v, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Error("expected a number, got " + j.dump());
-    v = j.get<float>();
+    if (!FloatFrom(j, &v)) return ctx.Error("expected a number a 32-bit float holds, got " + j.dump());
   }
   static Json Write(const float& v) { return v; }
 };

@@ -62,7 +62,11 @@ MethodArg ArgFromJson(const Json& j, bool* ok) {
     *ok = fits;
     return fits ? MethodArg(j.get<std::int32_t>()) : MethodArg();
   }
-  if (j.is_number_float()) return j.get<float>();
+  if (j.is_number_float()) {
+    float value = 0;
+    *ok = FloatFrom(j, &value);
+    return *ok ? MethodArg(value) : MethodArg();
+  }
   if (j.is_string()) return j.get<std::string>();
   *ok = j.is_null();
   return {};

@@ -16,6 +16,8 @@ class Fade {
   double Level() const { return level_; }
   bool FadingOut() const { return out_; }
   bool Silenced() const { return out_ && level_ <= 0.0; }
+  // Not rising or falling: Step() changes nothing.
+  bool Steady() const { return step_ == 0.0; }
 
  private:
   double level_ = 1.0;

@@ -28,6 +28,18 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out) {
       }
       voice.position = 0;
     }
+    if (voice.fade.Steady()) {
+      // Most of what plays is at a steady level: the rest of the block, up to the clip's end, at
+      // one gain, in a loop the compiler can vectorise. The same sums as frame by frame.
+      const auto g = static_cast<float>(gain * voice.fade.Level());
+      const std::size_t run = std::min(frames - i, clip_frames - voice.position);
+      const float* in = samples + voice.position * 2;
+      float* to = out.data() + i * 2;
+      for (std::size_t k = 0; k < run * 2; ++k) to[k] += in[k] * g;
+      voice.position += run;
+      i += run - 1;
+      continue;
+    }
     const auto g = static_cast<float>(gain * voice.fade.Level());
     out[i * 2] += samples[voice.position * 2] * g;
     out[i * 2 + 1] += samples[voice.position * 2 + 1] * g;

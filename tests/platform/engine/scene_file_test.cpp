@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "end of input; expected '[', '{', or a literal"}},
         BrokenCase{"NumberTooLarge", R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "amount": 1e999}]}]})",
                    {"Bad.json: malformed JSON: number overflow parsing '1e999'"}},
+        BrokenCase{"NumberBeyondAFloat",
+                   R"({"objects": [{"name": "A", "transform": {"position": [1e39, 0, 0]},
+                      "behaviours": [{"type": "Everything", "ratio": -1e39}]}]})",
+                   {"Bad.json: /A: Everything.ratio: expected a number a 32-bit float holds, got -1e+39",
+                    "Bad.json: /A: transform.position: expected a vector3 [x, y, z] of numbers a 32-bit float holds, "
+                    "got [1e+39,0,0]"}},
         BrokenCase{"NotAScene", "[1, 2]", {"Bad.json: expected an object with an \"objects\" array"}},
         BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "behaviours": [{"type": "Nope"}]}]})",
                    {"Bad.json: /A: behaviours[0]: unknown behaviour type \"Nope\""}},
@@ -237,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BindingArgumentOutOfRange",
                    R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe"}, {"type": "Button",
                       "onClick": [{"target": "/A", "method": "Probe.SetCount", "arg": 3000000000}]}]}]})",
+                   {"Bad.json: /A: Button.onClick[0]: the argument of \"Probe.SetCount\" must be a bool, 32-bit int, "
+                    "number or string"}},
+        BrokenCase{"BindingArgumentBeyondAFloat",
+                   R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe"}, {"type": "Button",
+                      "onClick": [{"target": "/A", "method": "Probe.SetCount", "arg": 1e39}]}]}]})",
                    {"Bad.json: /A: Button.onClick[0]: the argument of \"Probe.SetCount\" must be a bool, 32-bit int, "
                     "number or string"}},
         BrokenCase{"BindingToAnObjectWithoutTheType",

@@ -281,6 +281,25 @@ TEST_F(SoundKitTest, LoopingSoundWrapsAndOneShotStopsAtItsEnd) {
   ExpectLevel(Recent(0.5), 0.25);
 }
 
+// Every frame lands where it belongs: a clip of distinct samples, shorter than a block and not
+// a whole number of blocks, looping through many blocks, comes out sample for sample.
+TEST_F(SoundKitTest, LoopingClipComesOutSampleForSampleAcrossBlocks) {
+  constexpr std::size_t kFrames = 300;
+  auto clip = std::make_shared<Clip>();
+  clip->name = "ramp";
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    clip->samples.push_back(static_cast<float>(i) / kFrames);
+    clip->samples.push_back(-static_cast<float>(i) / (2 * kFrames));
+  }
+  kit_.PlaySound(clip, 0.5f, true);
+  Run(0.1);
+  ASSERT_GE(Now(), 4 * kFrames);
+  for (std::size_t f = 0; f < Now(); ++f) {
+    ASSERT_EQ(SampleAt(mix_, f, 0), clip->samples[(f % kFrames) * 2] * 0.5f) << "frame " << f;
+    ASSERT_EQ(SampleAt(mix_, f, 1), clip->samples[(f % kFrames) * 2 + 1] * 0.5f) << "frame " << f;
+  }
+}
+
 TEST_F(SoundKitTest, SumIsClampedAtTheOutput) {
   kit_.PlaySound(ConstantClip("a", 0.7f, -0.7f, 1.0), 1.0f, false);
   kit_.PlaySound(ConstantClip("b", 0.6f, -0.6f, 1.0), 1.0f, false);

@@ -1,0 +1,294 @@
+// The shipped game headless, through the application as a player's launch runs it: a menu frame,
+// a level frame with 30 enemies, play speed over a whole level, frames per second of the whole
+// application in a level, launch to the menu, and loading a story scene. Each reports its ratio
+// to an anchor timed in the same run (counters "anchor_us" and "x_anchor"):
+//   - frames: one frame of the same application on a one-object scene (the fixed cost of a frame:
+//     engine stages, platform pumps, clocks), so the ratio is what the game's own code adds;
+//   - launch: a launch on a one-scene content folder to its first frame (profile opened and made
+//     durable, services and engine started), so the ratio is what the real start-up adds;
+//   - scene load: parsing the same scene file's text with nlohmann::json (the floor any JSON
+//     scene loader pays), so the ratio is what building the objects and running their creation
+//     stages add.
+//   ./build/release/strikeline_bench --benchmark_filter=Game
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "bench_support.h"
+#include "level/game_controller.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/engine/engine.h"
+#include "profile/composite_key.h"
+#include "profile/static_key.h"
+
+namespace {
+
+using bench::AgainstAnchor;
+using bench::ScratchFolder;
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kMaxFrames = 100000;  // a wait longer than this is a broken set-up, not a slow one
+
+// Story 0 is played in this scene; its tenth level is the largest (13 enemies).
+constexpr const char* kStoryScene = "StoryDustwall";
+constexpr int kStory = 0;
+constexpr int kLargestLevel = 9;
+// The largest scene file of the shipped stories (222 KB).
+constexpr const char* kLargestStoryScene = "StoryFrostpine";
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+bool MenuReady(flow::Application& app) {
+  const engine::Engine& e = app.engine();
+  if (e.ActiveSceneName() != "Menu" || !e.ActiveSceneStarted()) return false;
+  const engine::GameObject* screen = e.Find("MenuScreen");
+  return screen && screen->activeInHierarchy();
+}
+
+// A fresh launch, the consent question answered as a returning player's profile has it, frames
+// as fast as they run until the menu takes taps.
+void RunToMenu(flow::Application& app) {
+  app.prefs().SetInt(ads::kUserConsentKey, ads::kConsentPersonalised);
+  for (int i = 0; i < kMaxFrames && !MenuReady(app); ++i) app.Frame(kFrame);
+  if (!MenuReady(app)) throw std::runtime_error("the menu never came up");
+}
+
+// The level chosen as the menu's Play button chooses it, then its scene loaded and started.
+void EnterLevel(flow::Application& app, const std::string& scene, int story, int level) {
+  app.prefs().SetInt(StaticKey::LastStoryIndex, story);
+  app.prefs().SetInt(CompositeKey::LastLevelIndex(story), level);
+  app.prefs().SetInt(StaticKey::LevelToPlay, level + 1);
+  engine::Engine& e = app.engine();
+  e.LoadScene(scene);
+  app.Frame(kFrame);
+  for (int i = 0; i < kMaxFrames && !(e.ActiveSceneName() == scene && e.ActiveSceneStarted()); ++i) app.Frame(kFrame);
+  if (!e.FindBehaviour<GameController>()) throw std::runtime_error("no level is being played in " + scene);
+}
+
+// A level clock far out, so a benchmark's frames all fall inside the level however long it
+// times them (a shipped level lasts a minute or so).
+void KeepPlaying(flow::Application& app) { app.engine().FindBehaviour<GameController>()->levelTime = 1e9f; }
+
+// The level's clock runs: no end screen has stopped it.
+bool LevelPlaying(flow::Application& app) {
+  return app.engine().FindBehaviour<GameController>() && app.engine().timeScale() == 1.0f;
+}
+
+// A content folder of one scene with one object: what a frame and a launch cost without the game.
+class BareContent {
+ public:
+  BareContent() {
+    WriteText(folder_.path() / "game.json", R"({"firstScene": "Start", "applicationId": "games.strikeline.bench"})");
+    WriteText(folder_.path() / "scenes" / "Start.json", R"({"objects": [{"name": "Canvas"}]})");
+  }
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+// The anchor of every frame benchmark: one application frame of the bare content.
+double BareFrameNs(bool engine_only) {
+  BareContent content;
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), content.path());
+  for (int i = 0; i < 60; ++i) app->Frame(kFrame);
+  if (engine_only) return bench::AnchorNanoseconds([&] { app->engine().Step(kFrame); }, 20000);
+  return bench::AnchorNanoseconds([&] { app->Frame(kFrame); }, 20000);
+}
+
+// The shipped content with story 0's largest level grown to `enemies` enemies: its own, then
+// copies of them beside the originals. Everything but the scenes is the shipped files.
+class PaddedContent {
+ public:
+  explicit PaddedContent(int enemies) {
+    const fs::path shipped = bench::ShippedContent();
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+      const fs::path to = folder_.path() / entry.path().filename();
+      if (entry.path().filename() == "scenes") continue;
+      if (entry.is_directory()) fs::create_directory_symlink(fs::canonical(entry.path()), to);
+      else fs::copy_file(entry.path(), to);
+    }
+    fs::create_directory(folder_.path() / "scenes");
+    for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
+      fs::copy_file(entry.path(), folder_.path() / "scenes" / entry.path().filename());
+    const fs::path story = folder_.path() / "scenes" / (std::string(kStoryScene) + ".json");
+    Json scene = Json::parse(ReadText(story));
+    Json* roster = nullptr;
+    for (Json& root : scene["objects"])
+      if (root["name"] == "AllLevels")
+        for (Json& child : root["children"][kLargestLevel + 1]["children"])
+          if (child["name"] == "LevelEnemy") roster = &child["children"];
+    if (!roster || roster->empty()) throw std::runtime_error("no LevelEnemy in the largest level");
+    const std::size_t own = roster->size();
+    for (std::size_t i = own; i < static_cast<std::size_t>(enemies); ++i) {
+      Json copy = (*roster)[i % own];
+      copy["name"] = "Extra" + std::to_string(i);
+      if (copy.contains("transform") && copy["transform"].contains("position"))
+        copy["transform"]["position"][0] = copy["transform"]["position"][0].get<double>() + 1.5 * static_cast<double>(i / own);
+      roster->push_back(std::move(copy));
+    }
+    fs::remove(story);
+    WriteText(story, scene.dump());
+  }
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+void ReportLevel(benchmark::State& state, flow::Application& app) {
+  const auto* controller = app.engine().FindBehaviour<GameController>();
+  state.counters["enemies"] = controller ? static_cast<double>(controller->LevelEnemies().size()) : 0;
+  state.counters["playing"] = LevelPlaying(app) ? 1 : 0;  // 0: the level ended inside the timed frames
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Target: under 20 us. The engine's step only: the game's behaviours and the engine under them.
+void BM_GameMenuFrame(benchmark::State& state) {
+  const double anchor = BareFrameNs(true);
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
+  RunToMenu(*app);
+  for (int i = 0; i < 120; ++i) app->Frame(kFrame);  // the menu's delayed refreshes have run
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) app->engine().Step(kFrame);
+  ratio.Report(state);
+}
+BENCHMARK(BM_GameMenuFrame);
+
+// Target: under 50 us. The real story scene with its largest level grown to 30 enemies, the
+// level controller running, the kits played as the driver plays them: the level's world is in
+// the scene but nobody is at the controls, and nothing draws the view. The clock is set far out,
+// so the level is still being played when the timing ends.
+void BM_GameLevelFrame30Enemies(benchmark::State& state) {
+  const double anchor = BareFrameNs(true);
+  PaddedContent content(30);
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), content.path());
+  RunToMenu(*app);
+  EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
+  KeepPlaying(*app);
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) app->engine().Step(kFrame);
+  ratio.Report(state);
+  ReportLevel(state, *app);
+}
+BENCHMARK(BM_GameLevelFrame30Enemies)->Iterations(6000);
+
+// Target: at least 70,000 frames a second on one core. The whole application's frame (engine,
+// sound mix, simulated ad network) in the shipped largest level.
+void BM_GameApplicationFramesInLevel(benchmark::State& state) {
+  const double anchor = BareFrameNs(false);
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
+  RunToMenu(*app);
+  EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
+  KeepPlaying(*app);
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) app->Frame(kFrame);
+  ratio.Report(state);
+  state.SetItemsProcessed(state.iterations());  // items_per_second: frames per second
+  ReportLevel(state, *app);
+}
+BENCHMARK(BM_GameApplicationFramesInLevel)->Iterations(12000);
+
+// Target: at least 1,000 game seconds per wall second. One iteration is a whole level: story 0's
+// first level loaded (as a restart loads it) and played at 60 frames a second until it ends on
+// its time limit (as shipped) with the enemies alive, the failure screen up and the clock stopped.
+void BM_GameHeadlessPlaySpeed(benchmark::State& state) {
+  const double anchor = BareFrameNs(false);
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
+  RunToMenu(*app);
+  engine::Engine& e = app->engine();
+  double game_seconds = 0;
+  std::int64_t frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    EnterLevel(*app, kStoryScene, kStory, 0);
+    const double began = e.time();
+    // The end screens stop the clock; looking for the controller every frame would cost more
+    // than the frame.
+    for (int i = 0; i < kMaxFrames && e.timeScale() == 1.0f; ++i, ++frames) app->Frame(kFrame);
+    game_seconds += e.time() - began;
+  }
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  state.counters["game_s_per_level"] = game_seconds / static_cast<double>(state.iterations());
+  state.counters["game_s_per_wall_s"] = game_seconds / wall.count();
+  state.counters["anchor_us"] = anchor / 1e3;
+  state.counters["x_anchor"] = wall.count() * 1e9 / static_cast<double>(frames) / anchor;  // per frame
+}
+BENCHMARK(BM_GameHeadlessPlaySpeed)->Unit(benchmark::kMillisecond);
+
+// Target: under 200 ms. A first launch on a fresh profile to the menu's first frame that takes
+// taps: the splash's and the loading scene's waits run on the game clock, frames as fast as
+// they go. Making and removing the profile folder and quitting are not timed.
+void BM_GameLaunchToMenu(benchmark::State& state) {
+  BareContent bare;
+  double best_anchor = 1e300;
+  for (int batch = 0; batch < 5; ++batch) {
+    ScratchFolder profile;
+    const auto start = std::chrono::steady_clock::now();
+    auto app = bench::LaunchGame(profile.path() / "p", bare.path());
+    app->Frame(kFrame);
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    best_anchor = std::min(best_anchor, took.count());
+  }
+  double timed_ns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto profile = std::make_unique<ScratchFolder>();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    auto app = bench::LaunchGame(profile->path() / "p", bench::ShippedContent());
+    RunToMenu(*app);
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    timed_ns += took.count();
+    state.PauseTiming();
+    app.reset();
+    profile.reset();
+    state.ResumeTiming();
+  }
+  state.counters["anchor_us"] = best_anchor / 1e3;
+  state.counters["x_anchor"] = timed_ns / static_cast<double>(state.iterations()) / best_anchor;
+}
+BENCHMARK(BM_GameLaunchToMenu)->Unit(benchmark::kMillisecond);
+
+// Target: under 100 ms. The largest story scene loaded over itself, as a restart loads it: the
+// file read and built, the old scene torn down, the new one created and its first frame run.
+void BM_GameLoadStoryScene(benchmark::State& state) {
+  const std::string text = ReadText(bench::ShippedContent() / "scenes" / (std::string(kLargestStoryScene) + ".json"));
+  const double anchor = bench::AnchorNanoseconds([&] { benchmark::DoNotOptimize(Json::parse(text)); }, 20);
+  ScratchFolder profile;
+  auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
+  RunToMenu(*app);
+  EnterLevel(*app, kLargestStoryScene, 2, 0);
+  engine::Engine& e = app->engine();
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) {
+    e.LoadScene(kLargestStoryScene);
+    app->Frame(kFrame);
+  }
+  ratio.Report(state);
+  if (!e.ActiveSceneStarted() || e.ActiveSceneName() != kLargestStoryScene) state.SkipWithError("the scene did not load");
+}
+BENCHMARK(BM_GameLoadStoryScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
