@@ -13,29 +13,14 @@
 
 #include "flow/application.h"
 #include "platform/paths.h"
+#include "support/temp_folder.h"
 
 namespace bench {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "strikeline-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// A throwaway folder, removed with the benchmark: the tests' own.
+using ScratchFolder = test_support::TempFolder;
 
 // The shipped content, found beside the executable as the game finds it.
 inline fs::path ShippedContent() { return platform::ContentFolder(std::nullopt); }

@@ -11,6 +11,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/surface_canvas.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ namespace fs = std::filesystem;
 
 class ScratchContent {
  public:
-  ScratchContent() {
-    std::string pattern = (fs::temp_directory_path() / "strikeline-render-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-    fs::create_directories(path_ / "sprites");
-  }
-  ~ScratchContent() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
+  ScratchContent() { fs::create_directories(path() / "sprites"); }
+  const fs::path& path() const { return folder_.path(); }
 
   // A picture with a gradient and, unless opaque, a see-through border as UI art has.
   void Sprite(const std::string& name, int w, int h, bool opaque) {
@@ -40,12 +32,12 @@ class ScratchContent {
                                      edge ? 0 : 255);
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = p;
       }
-    IMG_SavePNG(s, (path_ / "sprites" / (name + ".png")).string().c_str());
+    IMG_SavePNG(s, (path() / "sprites" / (name + ".png")).string().c_str());
     SDL_FreeSurface(s);
   }
 
  private:
-  fs::path path_;
+  test_support::TempFolder folder_;
 };
 
 std::string Rect(int x, int y, int w, int h) {

@@ -12,7 +12,8 @@
 
 #include "flow/application.h"
 #include "flow/frame_capture.h"
-#include "level/level_scene.h"
+#include "support/level_scene.h"
+#include "support/temp_folder.h"
 #include "level/level_world.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/shooter/rig_vitals.h"
@@ -27,21 +28,7 @@ using Json = nlohmann::json;
 constexpr int kEnemies = 30;
 const fs::path kSource = STRIKELINE_SOURCE_DIR;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "strikeline-window-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using ScratchFolder = test_support::TempFolder;
 
 // The shipped map with its enemies replaced by `count` of them, one every few open cells.
 world::TileMap Crowded(world::TileMap map, int count) {

@@ -18,7 +18,7 @@
 #include "platform/shooter/rig_vitals.h"
 #include "platform/world/map_writer.h"
 #include "platform/world/raycast_renderer.h"
-#include "level/level_scene.h"
+#include "support/level_scene.h"
 #include "level/level_world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/world/flow_field.h"
 #include "platform/world/map_loader.h"
 #include "level/level_check.h"
-#include "level/level_scene.h"
+#include "support/level_scene.h"
 
 namespace {
 

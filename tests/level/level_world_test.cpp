@@ -16,7 +16,7 @@
 #include "platform/shooter/weapon_rack.h"
 #include "platform/world/map_loader.h"
 #include "platform/world/map_text.h"
-#include "level/level_scene.h"
+#include "support/level_scene.h"
 #include "platform/shooter/kit_test_support.h"
 
 namespace {

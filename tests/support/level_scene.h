@@ -2,7 +2,8 @@
 // Scene objects for a level made from its map, in the engine's scene format: the level object
 // (its map, "PlayerPosition" at the spawn, "LevelEnemy" with one enemy a map enemy, squads
 // wired), a player rig, and a whole practice scene around them, for the world's tests and
-// benchmarks on maps of their own; the shipped story scenes are written by scripts/make-scenes.
+// benchmarks on maps of their own (test support, not shipped: the story scenes the game plays
+// are written by scripts/make-scenes from the content tables).
 #include <string>
 
 #include "platform/engine/reflection.h"

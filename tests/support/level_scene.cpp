@@ -1,4 +1,4 @@
-#include "level/level_scene.h"
+#include "support/level_scene.h"
 
 #include "level/level_world.h"
 
