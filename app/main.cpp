@@ -37,8 +37,20 @@ int main(int argc, char** argv) {
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   int bot_levels = 0;
-  app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
-      ->check(CLI::PositiveNumber);
+  auto* bot_opt = app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
+                      ->check(CLI::PositiveNumber);
+  flow::BotView bot_view;
+  app.add_option_function<std::string>(
+         "--view",
+         [&bot_view](const std::string& text) {
+           std::string error;
+           const auto view = flow::ParseBotView(text, &error);
+           if (!view) throw CLI::ValidationError("--view", error);
+           bot_view = *view;
+         },
+         "With --bot: also draw the 3D view into memory every frame at this size, and report frames per second with it")
+      ->type_name("WxH")
+      ->needs(bot_opt);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
-  if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr);
+  if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr, bot_view);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   if (!screenshot.empty()) {
     std::optional<std::filesystem::path> script_file;

@@ -10,6 +10,11 @@
 //
 // The levels in order of play: the stories in turn, in each the furthest level unlocked (the
 // first level of every story first; a lost level is played again).
+//
+// With `--view WxH` the level's 3D view is also drawn into memory every frame at that size, as
+// a learning agent would see it (no window, no display). The run's speed (frames, game seconds,
+// frames a second) goes to standard error at the end: the results on standard output stay the
+// same from run to run for a seed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,7 +25,19 @@
 
 #include "flow/application.h"
 
+namespace level {
+class WorldScreen;
+}
+
 namespace flow {
+
+// The size of the view drawn every frame; zero: none.
+struct BotView {
+  int width = 0, height = 0;
+  bool drawn() const { return width > 0 && height > 0; }
+};
+// "WxH" (such as "160x120"), each side 1 to 8192; nothing, with `*error` set, otherwise.
+std::optional<BotView> ParseBotView(const std::string& text, std::string* error);
 
 struct BotLevelResult {
   int story = 0, level = 0;  // level index in the story's list (0-based)
@@ -55,6 +72,9 @@ class BotGame {
   std::optional<BotLevelResult> Play(int story, int level, std::uint32_t seed, std::string* error);
   // One frame, closing an interstitial once its close button shows, as a player does.
   void Frame();
+  // From now on every frame also draws the level's 3D view at `view`'s size (the pictures are
+  // read from the content now).
+  void DrawViewEachFrame(BotView view);
 
   Application& app() { return *app_; }
 
@@ -69,9 +89,11 @@ class BotGame {
 
   TemporaryProfile temporary_;  // removed after the application has closed it
   std::unique_ptr<Application> app_;
+  BotView view_;
+  std::unique_ptr<level::WorldScreen> screen_;
 };
 
 // The whole run; status 0 when every level could be played (won or lost), 1 otherwise.
-int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err);
+int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err, BotView view = {});
 
 }  // namespace flow
