@@ -207,8 +207,10 @@ class PlayedLevel {
     for (int i = 0; i < 10 && world_ && !world_->Ready(); ++i) app_->Frame(kFrame);
     if (!world_ || !world_->Ready() || world_->enemies().size() != kEnemies) throw std::runtime_error("the padded level did not start");
     if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e12f;
-    for (const level::EnemyBody& body : world_->enemies())
-      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e12f;
+    SetEnemyHealth(1e12f);
+    Frame();
+    // A hurt alerts an enemy wherever it stands: each is hurt once, so that all of them fight.
+    SetEnemyHealth(0.5e12f);
     for (int i = 0; i < kMostWarmUpFrames && Alerted() < kEnemies; ++i) Frame();
   }
 
@@ -233,6 +235,11 @@ class PlayedLevel {
   flow::Application& app() { return *app_; }
 
  private:
+  void SetEnemyHealth(float health) {
+    for (const level::EnemyBody& body : world_->enemies())
+      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = health;
+  }
+
   PaddedContent content_;
   ScratchFolder profile_;
   std::unique_ptr<flow::Application> app_;

@@ -30,7 +30,7 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
   world::PlayerControls c;
   ++frame_;
   if (!world.Ready()) return c;
-  const auto rig = shooter::PlayerRig::Find(world.engine());
+  const auto rig = world.Rig();
   if (!rig || !rig->look) return c;
   const world::Vec2 me = world.PlayerPosition();
   const float yaw = world.PlayerYaw(), pitch = world.PlayerPitch();
@@ -51,13 +51,13 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     }
   }
   int target = seen;
-  world::FlowField from_me(grid, me);
   if (target < 0) {
+    from_me_.Retarget(grid, me);
     std::int32_t best = -1;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
       const engine::GameObject* o = enemies[i].object.get();
       if (enemies[i].dead || !o) continue;
-      const std::int32_t steps = from_me.StepsFrom({o->WorldPosition().x, o->WorldPosition().z});
+      const std::int32_t steps = from_me_.StepsFrom({o->WorldPosition().x, o->WorldPosition().z});
       if (steps >= 0 && (best < 0 || steps < best)) {
         best = steps;
         target = static_cast<int>(i);
@@ -79,7 +79,8 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     const float aim_height = world.enemyHeight * (aim_head_ ? 0.9f : 0.55f);
     want_pitch = std::atan((world.eyeHeight - aim_height) / std::max(distance, 0.1f)) / world::kDegrees;
   } else {
-    const world::Vec2 way = world::FlowField(grid, there).DirectionFrom(me);
+    towards_target_.Retarget(grid, there);
+    const world::Vec2 way = towards_target_.DirectionFrom(me);
     if (world::Length(way) > 0) want_yaw = world::YawOf(way);
   }
   const float yaw_error = Wrap(want_yaw - yaw), pitch_error = want_pitch - pitch;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/world/flow_field.h"
 #include "platform/world/player_controls.h"
 #include "platform/world/vec2.h"
 
@@ -27,6 +28,9 @@ class BotPilot {
   std::int64_t dodge_until_ = 0;
   world::Vec2 last_position_;
   std::mt19937 random_;
+  // Kept from frame to frame: worked out again only when their goal changes cell.
+  world::FlowField from_me_;
+  world::FlowField towards_target_;
 };
 
 }  // namespace level

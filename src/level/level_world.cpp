@@ -155,13 +155,15 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
   }
 }
 
+std::optional<shooter::PlayerRig> LevelWorld::Rig() const { return rig_.Find(engine()); }
+
 world::Vec2 LevelWorld::PlayerPosition() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return rig ? Floor(rig->root->WorldPosition()) : world::Vec2{};
 }
 
 float LevelWorld::PlayerYaw() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig) return 0;
   float yaw = rig->root->transform().rotation.y;
   if (rig->look) yaw += rig->look->object().transform().rotation.y;
@@ -169,12 +171,12 @@ float LevelWorld::PlayerYaw() const {
 }
 
 float LevelWorld::PlayerPitch() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return rig && rig->look ? rig->look->object().transform().rotation.x : 0;
 }
 
 bool LevelWorld::PlayerDead() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return !rig || !rig->vitals || rig->vitals->IsDead();
 }
 
@@ -213,7 +215,7 @@ bool LevelWorld::PressPauseButton() {
 }
 
 void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds) {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig) return;
   if (rig->look && (controls.lookX != 0 || controls.lookY != 0))
     rig->look->Look(controls.lookX * lookScale, controls.lookY * lookScale);
@@ -232,7 +234,7 @@ void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds
 }
 
 void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return;
   shooter::WeaponRack& rack = *rig->rack;
   // The owned weapons in slot order; the grenades are thrown with their own key.
@@ -260,7 +262,7 @@ void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
 
 ShotRecord LevelWorld::FireInHand() {
   ShotRecord record;
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return record;
   shooter::WeaponSlot* weapon = rig->rack->weaponInHand.get();
   if (!weapon || !weapon->Ready(engine().time())) return record;
@@ -302,7 +304,7 @@ ShotRecord LevelWorld::FireInHand() {
 }
 
 void LevelWorld::ThrowGrenade() {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return;
   shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot);
   const double now = engine().time();
@@ -331,7 +333,7 @@ void LevelWorld::ExplodeGrenades() {
   });
   if (due.empty()) return;
   float damage = grenadeDamage, radius = grenadeRadius;
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  if (const auto rig = Rig(); rig && rig->rack)
     if (shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot))
       if (const auto* blast = slot->object().Get<shooter::Explosion>()) {
         damage = blast->damage;
@@ -354,9 +356,9 @@ void LevelWorld::HearNoise(const world::Vec2& at, float range) {
 void LevelWorld::ThinkEnemies(float seconds) {
   const world::Vec2 player = PlayerPosition();
   const bool playerDead = PlayerDead();
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   shooter::RigVitals* target = rig ? rig->vitals : nullptr;
-  towards_player_ = world::FlowField(grid_, player);
+  towards_player_.Retarget(grid_, player);
   std::vector<int> alarms;
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     EnemyBody& e = enemies_[i];
@@ -409,7 +411,7 @@ void LevelWorld::ThinkEnemies(float seconds) {
 int LevelWorld::EnemyUnderCrosshair() const {
   if (!ready_) return -1;
   float range = 100;
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get()) range = w->range;
   std::vector<world::ShotTarget> targets;
   std::vector<int> index;
@@ -444,7 +446,7 @@ world::View LevelWorld::View() const {
     s.picture = "enemy_" + e.kind + (dead ? "_dead" : "");
     view.sprites.push_back(std::move(s));
   }
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && rig->rack->currentSlot != shooter::WeaponRack::kGrenadeSlot)
       view.weapon = w->magazineSize <= kPistolMagazine ? world::HeldWeapon::Pistol : world::HeldWeapon::Rifle;
   const double now = engine().time();

@@ -14,6 +14,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/shooter/fire_timer.h"
+#include "platform/shooter/player_rig.h"
 #include "platform/world/enemy_brain.h"
 #include "platform/world/flow_field.h"
 #include "platform/world/grid.h"
@@ -85,6 +86,8 @@ class LevelWorld : public engine::Behaviour {
   const world::Grid& grid() const { return grid_; }
   const world::TileMap& map() const { return map_; }
   const std::vector<EnemyBody>& enemies() const { return enemies_; }
+  // The player's rig, found once and kept while it lasts.
+  std::optional<shooter::PlayerRig> Rig() const;
   // The player's eye on the floor plan, and where it looks.
   world::Vec2 PlayerPosition() const;
   float PlayerYaw() const;
@@ -126,6 +129,7 @@ class LevelWorld : public engine::Behaviour {
   bool PressPauseButton();
 
   std::optional<world::PlayerControls> controls_;
+  shooter::RigFinder rig_;
   bool ready_ = false;
   bool bind_failed_ = false;
   world::TileMap map_;

@@ -244,6 +244,17 @@ ContentErrors Engine::CheckScene(std::string_view name) {
   return builder.errors();
 }
 
+const Json* Engine::ParsedScene(const std::string& name, std::string text, SceneBuilder& builder) {
+  if (const auto kept = parsed_scenes_.find(name); kept != parsed_scenes_.end() && kept->second.text == text)
+    return &kept->second.doc;
+  std::optional<Json> doc = builder.Parse(text);
+  if (!doc) return nullptr;
+  ParsedText& kept = parsed_scenes_[name];
+  kept.text = std::move(text);
+  kept.doc = std::move(*doc);
+  return &kept.doc;
+}
+
 bool Engine::ActivateScene(const std::string& name) {
   std::string file;
   auto text = SceneText(name, &file);
@@ -252,7 +263,8 @@ bool Engine::ActivateScene(const std::string& name) {
     return false;
   }
   SceneBuilder builder(*this, file);
-  auto roots = builder.Build(*text);
+  const Json* doc = ParsedScene(name, std::move(*text), builder);
+  auto roots = doc ? builder.BuildFrom(*doc) : std::vector<std::unique_ptr<GameObject>>{};
   if (!builder.errors().empty()) {
     for (const auto& error : builder.errors()) Log(error.ToString());
     Log("Scene \"" + name + "\" was not loaded; staying in \"" + active_scene_ + "\"");

@@ -23,6 +23,8 @@ class PrefStore;
 
 namespace engine {
 
+class SceneBuilder;
+
 using LogSink = std::function<void(const std::string&)>;
 
 struct EngineConfig {
@@ -181,6 +183,10 @@ class Engine {
   // scenes
   bool ActivateScene(const std::string& name);
   std::optional<std::string> SceneText(std::string_view name, std::string* file) const;
+  // The scene's text parsed, kept while the text stays the same: a game goes back and forth
+  // between the same few scenes, and parsing is half the cost of a load. Nothing (the errors in
+  // `builder`) when the text does not parse.
+  const Json* ParsedScene(const std::string& name, std::string text, SceneBuilder& builder);
   void DestroyNow(GameObject& object);
   // Destroys every object of `roots`, running their stages, and leaves it empty.
   void TearDown(std::vector<std::unique_ptr<GameObject>>& roots);
@@ -225,6 +231,11 @@ class Engine {
   std::optional<std::string> pending_scene_;
   std::shared_ptr<AsyncLoad> async_load_;
   std::map<std::string, std::string, std::less<>> scene_texts_;
+  struct ParsedText {
+    std::string text;
+    Json doc;
+  };
+  std::map<std::string, ParsedText, std::less<>> parsed_scenes_;
 
   std::vector<BehaviourEntry> behaviours_;
   std::vector<BehaviourEntry> pending_start_;

@@ -37,24 +37,41 @@ int GameObject::SiblingIndex() const {
   return 0;
 }
 
-Quat GameObject::WorldRotationQuat() const {
-  const Quat local = Quat::FromEuler(transform_.rotation);
-  return parent_ ? parent_->WorldRotationQuat() * local : local;
+namespace {
+// Parents nest a few deep; deeper chains (none in the shipped scenes) take the recursion.
+constexpr int kChainKept = 16;
+}  // namespace
+
+// One walk from the root down, each ancestor's pose computed once, with the same operations in
+// the same order as the definitions (parent's pose, then this one's on top): the figures are
+// the same to the bit as composing them one call at a time.
+GameObject::WorldPose GameObject::PoseInWorld() const {
+  const GameObject* chain[kChainKept];
+  int depth = 0;
+  const GameObject* top = this;
+  for (; top && depth < kChainKept; top = top->parent_) chain[depth++] = top;
+  WorldPose pose;
+  if (top) {
+    pose = {top->WorldPosition(), top->WorldRotationQuat(), top->WorldScale()};
+  } else {
+    const Transform& root = chain[--depth]->transform_;
+    pose = {root.position, Quat::FromEuler(root.rotation), root.scale};
+  }
+  while (depth > 0) {
+    const Transform& t = chain[--depth]->transform_;
+    const Vec3& ps = pose.scale;
+    pose.position = pose.position + pose.rotation.Rotate({t.position.x * ps.x, t.position.y * ps.y, t.position.z * ps.z});
+    pose.rotation = pose.rotation * Quat::FromEuler(t.rotation);
+    pose.scale = {ps.x * t.scale.x, ps.y * t.scale.y, ps.z * t.scale.z};
+  }
+  return pose;
 }
 
-Vec3 GameObject::WorldScale() const {
-  const Vec3& s = transform_.scale;
-  if (!parent_) return s;
-  const Vec3 p = parent_->WorldScale();
-  return {p.x * s.x, p.y * s.y, p.z * s.z};
-}
+Quat GameObject::WorldRotationQuat() const { return PoseInWorld().rotation; }
 
-Vec3 GameObject::WorldPosition() const {
-  if (!parent_) return transform_.position;
-  const Vec3 ps = parent_->WorldScale();
-  const Vec3& lp = transform_.position;
-  return parent_->WorldPosition() + parent_->WorldRotationQuat().Rotate({lp.x * ps.x, lp.y * ps.y, lp.z * ps.z});
-}
+Vec3 GameObject::WorldScale() const { return PoseInWorld().scale; }
+
+Vec3 GameObject::WorldPosition() const { return PoseInWorld().position; }
 
 Behaviour* GameObject::GetByType(const TypeInfo& type) const {
   for (const auto& b : behaviours_)

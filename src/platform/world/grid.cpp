@@ -1,9 +1,15 @@
 #include "platform/world/grid.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace world {
+
+std::uint64_t Grid::NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Grid::Grid(int width, int height, std::vector<std::uint8_t> walls, float cellSize)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), cell_(cellSize > 0 ? cellSize : kCellSize) {

@@ -25,6 +25,8 @@ class Grid {
   Grid(int width, int height, std::vector<std::uint8_t> walls, float cellSize = kCellSize);
   static Grid FromMap(const TileMap& map) { return Grid(map.width, map.height, map.walls); }
 
+  // Tells grids apart: every grid made gets its own (a copy shares it, a grid never changes).
+  std::uint64_t serial() const { return serial_; }
   int width() const { return width_; }
   int height() const { return height_; }
   float cellSize() const { return cell_; }
@@ -41,6 +43,9 @@ class Grid {
   bool HasLineOfSight(const Vec2& from, const Vec2& to) const;
 
  private:
+  static std::uint64_t NextSerial();
+
+  std::uint64_t serial_ = NextSerial();
   int width_ = 0, height_ = 0;
   float cell_ = kCellSize;
   std::vector<std::uint8_t> walls_;
