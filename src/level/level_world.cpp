@@ -428,24 +428,34 @@ int LevelWorld::EnemyUnderCrosshair() const {
 
 world::View LevelWorld::View() const {
   world::View view;
+  FillView(view);
+  return view;
+}
+
+void LevelWorld::FillView(world::View& view) const {
   view.eye = PlayerPosition();
   view.eyeHeight = eyeHeight;
   view.yaw = PlayerYaw();
   view.pitch = PlayerPitch();
   view.wallHeight = wallHeight;
+  // The sprites and their names go over last frame's, in place, so a steady frame allocates
+  // nothing.
+  std::size_t shown = 0;
   for (const EnemyBody& e : enemies_) {
     const engine::GameObject* o = e.object.get();
     if (!o || !o->activeInHierarchy()) continue;
-    world::SpriteView s;
+    if (shown == view.sprites.size()) view.sprites.emplace_back();
+    world::SpriteView& s = view.sprites[shown++];
     s.position = Floor(o->WorldPosition());
-    const bool dead = e.dead || (enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o)) &&
-                                 enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o))->IsDead());
+    const enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o));
+    const bool dead = e.dead || (vitals && vitals->IsDead());
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;
     s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;
-    s.picture = "enemy_" + e.kind + (dead ? "_dead" : "");
-    view.sprites.push_back(std::move(s));
+    s.picture.assign("enemy_").append(e.kind).append(dead ? "_dead" : "");
   }
+  view.sprites.resize(shown);
+  view.weapon = world::HeldWeapon::None;
   if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && rig->rack->currentSlot != shooter::WeaponRack::kGrenadeSlot)
       view.weapon = w->magazineSize <= kPistolMagazine ? world::HeldWeapon::Pistol : world::HeldWeapon::Rifle;
@@ -453,7 +463,6 @@ world::View LevelWorld::View() const {
   view.muzzleFlash = now < flash_until_;
   view.hitMarker = now < marker_until_;
   view.halfResolution = engine().Prefs().GetInt(StaticKey::GraphicHighLow, 1) == 0;
-  return view;
 }
 
 }  // namespace level

@@ -95,6 +95,8 @@ class LevelWorld : public engine::Behaviour {
   bool PlayerDead() const;
   // The view to draw this frame.
   world::View View() const;
+  // The same into `view`, reusing what it holds (the window's and the bot's every frame).
+  void FillView(world::View& view) const;
   // Play runs and the player is alive: the mouse belongs to the game. Paused, ended or dead:
   // it is the menus'.
   bool WantsMouseCaptured() const;

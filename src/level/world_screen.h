@@ -11,6 +11,7 @@
 //
 // Outside a story scene both calls do nothing and Draw gives nullptr. The pictures come from the
 // window's own loader (SDL_image over content/sprites, one per PictureSet::SpriteNames()).
+#include "platform/engine/handle.h"
 #include "platform/world/picture.h"
 #include "platform/world/player_controls.h"
 #include "platform/world/raycast_renderer.h"
@@ -20,6 +21,8 @@ class Engine;
 }
 
 namespace level {
+
+class LevelWorld;
 
 class WorldScreen {
  public:
@@ -32,6 +35,11 @@ class WorldScreen {
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
+  // The running LevelWorld of the scene, or nullptr.
+  LevelWorld* World(engine::Engine& engine);
+
+  engine::Ref<LevelWorld> world_;
+  world::View view_;
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;

@@ -17,11 +17,6 @@ Grid::Grid(int width, int height, std::vector<std::uint8_t> walls, float cellSiz
   walls_ = walls.size() == cells ? std::move(walls) : std::vector<std::uint8_t>(cells, 0);
 }
 
-std::uint8_t Grid::WallAt(int cellX, int cellY) const {
-  if (cellX < 0 || cellY < 0 || cellX >= width_ || cellY >= height_) return 1;
-  return walls_[static_cast<std::size_t>(cellY) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cellX)];
-}
-
 bool Grid::IsWallAt(const Vec2& world) const {
   const float cx = std::floor(world.x / cell_), cy = std::floor(world.y / cell_);
   if (!(cx >= 0 && cy >= 0 && cx < static_cast<float>(width_) && cy < static_cast<float>(height_))) return true;

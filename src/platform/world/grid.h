@@ -32,7 +32,10 @@ class Grid {
   float cellSize() const { return cell_; }
 
   // Texture + 1 of the wall in a cell; outside the map reads as wall texture 0.
-  std::uint8_t WallAt(int cellX, int cellY) const;
+  std::uint8_t WallAt(int cellX, int cellY) const {
+    if (cellX < 0 || cellY < 0 || cellX >= width_ || cellY >= height_) return 1;
+    return walls_[static_cast<std::size_t>(cellY) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cellX)];
+  }
   bool IsWall(int cellX, int cellY) const { return WallAt(cellX, cellY) != 0; }
   bool IsWallAt(const Vec2& world) const;
 

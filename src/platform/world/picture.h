@@ -32,4 +32,8 @@ struct FrameBuffer {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
 
+// Each pixel of `half` twice across and twice down over the whole of `target`, which is twice
+// its size (an odd last row or column repeats the one before).
+void ScaleUpTwice(const FrameBuffer& half, FrameBuffer& target);
+
 }  // namespace world
