@@ -5,6 +5,7 @@
 // on the body, and walks the way round the walls to the nearest one it cannot see.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/world/flow_field.h"
 #include "platform/world/player_controls.h"
@@ -21,6 +22,12 @@ class BotPilot {
   world::PlayerControls Decide(const LevelWorld& world);
 
  private:
+  struct Standing {
+    bool alive = false;
+    world::Vec2 at;
+  };
+
+  std::vector<Standing> standing_;  // by enemy, this frame
   int target_ = -1;
   bool aim_head_ = false;
   std::int64_t frame_ = 0;

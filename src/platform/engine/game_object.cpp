@@ -40,30 +40,26 @@ int GameObject::SiblingIndex() const {
 namespace {
 // Parents nest a few deep; deeper chains (none in the shipped scenes) take the recursion.
 constexpr int kChainKept = 16;
+
+GameObject::WorldPose RootPose(const Transform& t) { return {t.position, Quat::FromEuler(t.rotation), t.scale}; }
+
+// The pose of an object from its parent's and its own transform, as the definitions compose them.
+GameObject::WorldPose Below(const GameObject::WorldPose& parent, const Transform& t) {
+  const Vec3& ps = parent.scale;
+  return {parent.position + parent.rotation.Rotate({t.position.x * ps.x, t.position.y * ps.y, t.position.z * ps.z}),
+          parent.rotation * Quat::FromEuler(t.rotation), {ps.x * t.scale.x, ps.y * t.scale.y, ps.z * t.scale.z}};
+}
 }  // namespace
 
 // One walk from the root down, each ancestor's pose computed once, with the same operations in
-// the same order as the definitions (parent's pose, then this one's on top): the figures are
-// the same to the bit as composing them one call at a time.
+// the same order as composing them one parent at a time: the figures are the same to the bit.
 GameObject::WorldPose GameObject::PoseInWorld() const {
   const GameObject* chain[kChainKept];
-  int depth = 0;
+  int n = 0;
   const GameObject* top = this;
-  for (; top && depth < kChainKept; top = top->parent_) chain[depth++] = top;
-  WorldPose pose;
-  if (top) {
-    pose = {top->WorldPosition(), top->WorldRotationQuat(), top->WorldScale()};
-  } else {
-    const Transform& root = chain[--depth]->transform_;
-    pose = {root.position, Quat::FromEuler(root.rotation), root.scale};
-  }
-  while (depth > 0) {
-    const Transform& t = chain[--depth]->transform_;
-    const Vec3& ps = pose.scale;
-    pose.position = pose.position + pose.rotation.Rotate({t.position.x * ps.x, t.position.y * ps.y, t.position.z * ps.z});
-    pose.rotation = pose.rotation * Quat::FromEuler(t.rotation);
-    pose.scale = {ps.x * t.scale.x, ps.y * t.scale.y, ps.z * t.scale.z};
-  }
+  for (; top->parent_ && n < kChainKept; top = top->parent_) chain[n++] = top;
+  WorldPose pose = top->parent_ ? top->PoseInWorld() : RootPose(top->transform_);
+  while (n > 0) pose = Below(pose, chain[--n]->transform_);
   return pose;
 }
 
@@ -71,7 +67,14 @@ Quat GameObject::WorldRotationQuat() const { return PoseInWorld().rotation; }
 
 Vec3 GameObject::WorldScale() const { return PoseInWorld().scale; }
 
-Vec3 GameObject::WorldPosition() const { return PoseInWorld().position; }
+Vec3 GameObject::WorldPosition() const {
+  if (!parent_) return transform_.position;
+  // Only the parents turn and scale the position; the object's own turn does not move it.
+  const WorldPose parent = parent_->PoseInWorld();
+  const Vec3& ps = parent.scale;
+  const Vec3& lp = transform_.position;
+  return parent.position + parent.rotation.Rotate({lp.x * ps.x, lp.y * ps.y, lp.z * ps.z});
+}
 
 Behaviour* GameObject::GetByType(const TypeInfo& type) const {
   for (const auto& b : behaviours_)

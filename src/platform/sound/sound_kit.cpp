@@ -109,7 +109,8 @@ void SoundKit::Advance(double realSeconds) {
 }
 
 void SoundKit::MixOneBlock() {
-  MixBlock(table_->voices, globals_, block_);
+  if (backend_->Heard()) MixBlock(table_->voices, globals_, block_);
+  else AdvanceBlock(table_->voices, kBlockFrames);
   table_->RemoveEnded();
   backend_->Write(block_);
   frames_mixed_ += kBlockFrames;
