@@ -297,7 +297,9 @@ void GameController::OnFrame() {
 void GameController::ShowCounters() {
   SetText(TotalEnemyCountText, std::to_string(TotalEnemyCount) + " / " + std::to_string(TotalEnemy));
   if (const Level::LevelInformation* record = PlayedLevel()) {
-    const std::string mission = record->levelTitle + " : Kill " + std::to_string(TotalEnemyCount) + " Enemey.";
+    // Every frame: built in a kept buffer, so an unchanged line costs no allocation.
+    std::string& mission = hud_line_;
+    mission.assign(record->levelTitle).append(" : Kill ").append(std::to_string(TotalEnemyCount)).append(" Enemey.");
     SetText(levelText2, mission);
     SetText(levelText1, mission);
     SetText(levelText, mission);

@@ -158,6 +158,7 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
 
   std::vector<engine::ObjectHandle> levelEnemies_;
   bool timeOutReported_ = false;
+  std::string hud_line_;  // the mission line, rebuilt every frame in place
   bool completionStarted_ = false;
   std::set<std::string> warned_;
 };

@@ -238,7 +238,8 @@ void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
   if (!rig || !rig->rack) return;
   shooter::WeaponRack& rack = *rig->rack;
   // The owned weapons in slot order; the grenades are thrown with their own key.
-  std::vector<std::int32_t> owned;
+  std::vector<std::int32_t>& owned = owned_;
+  owned.clear();
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(rack.slotOrder.size()); ++i)
     if (const shooter::WeaponSlot* s = rack.Slot(i); s && s->owned && i != shooter::WeaponRack::kGrenadeSlot)
       owned.push_back(i);
@@ -269,19 +270,12 @@ ShotRecord LevelWorld::FireInHand() {
   const float u = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
   const float v = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
   const world::AimOffset off = world::SpreadOffset(weapon->spread, u, v);
-  std::vector<world::ShotTarget> targets;
-  std::vector<std::size_t> index;
-  for (std::size_t i = 0; i < enemies_.size(); ++i) {
-    const engine::GameObject* o = enemies_[i].object.get();
-    if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
-    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
-    index.push_back(i);
-  }
+  CollectTargets();
   const world::ShotTrace trace = world::TraceShot(
-      grid_, {PlayerPosition(), eyeHeight, PlayerYaw() + off.yaw, PlayerPitch() + off.pitch, weapon->range}, targets);
+      grid_, {PlayerPosition(), eyeHeight, PlayerYaw() + off.yaw, PlayerPitch() + off.pitch, weapon->range}, targets_);
   engine::GameObject* struck = nullptr;
   if (trace.target >= 0) {
-    const EnemyBody& e = enemies_[index[static_cast<std::size_t>(trace.target)]];
+    const EnemyBody& e = enemies_[target_enemy_[static_cast<std::size_t>(trace.target)]];
     struck = (trace.zone == world::AimZone::Head ? e.head : e.body).get();
   }
   enemyai::EnemyVitals* vitals = struck ? enemyai::EnemyVitals::Of(*struck) : nullptr;
@@ -359,7 +353,8 @@ void LevelWorld::ThinkEnemies(float seconds) {
   const auto rig = Rig();
   shooter::RigVitals* target = rig ? rig->vitals : nullptr;
   towards_player_.Retarget(grid_, player);
-  std::vector<int> alarms;
+  std::vector<int>& alarms = alarms_;
+  alarms.clear();
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     EnemyBody& e = enemies_[i];
     engine::GameObject* o = e.object.get();
@@ -413,17 +408,21 @@ int LevelWorld::EnemyUnderCrosshair() const {
   float range = 100;
   if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get()) range = w->range;
-  std::vector<world::ShotTarget> targets;
-  std::vector<int> index;
+  CollectTargets();
+  const world::ShotTrace trace =
+      world::TraceShot(grid_, {PlayerPosition(), eyeHeight, PlayerYaw(), PlayerPitch(), range}, targets_);
+  return trace.target >= 0 ? static_cast<int>(target_enemy_[static_cast<std::size_t>(trace.target)]) : -1;
+}
+
+void LevelWorld::CollectTargets() const {
+  targets_.clear();
+  target_enemy_.clear();
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     const engine::GameObject* o = enemies_[i].object.get();
     if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
-    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
-    index.push_back(static_cast<int>(i));
+    targets_.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
+    target_enemy_.push_back(i);
   }
-  const world::ShotTrace trace =
-      world::TraceShot(grid_, {PlayerPosition(), eyeHeight, PlayerYaw(), PlayerPitch(), range}, targets);
-  return trace.target >= 0 ? index[static_cast<std::size_t>(trace.target)] : -1;
 }
 
 world::View LevelWorld::View() const {

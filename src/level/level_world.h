@@ -15,6 +15,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/shooter/fire_timer.h"
 #include "platform/shooter/player_rig.h"
+#include "platform/world/aim.h"
 #include "platform/world/enemy_brain.h"
 #include "platform/world/flow_field.h"
 #include "platform/world/grid.h"
@@ -144,6 +145,14 @@ class LevelWorld : public engine::Behaviour {
   double marker_until_ = -1;
   std::optional<world::Vec2> noise_;
   float noise_range_ = 0;
+
+  // The living enemies a shot can strike, and their places in enemies_.
+  void CollectTargets() const;
+  // Lists rebuilt every frame, kept so that a frame allocates nothing.
+  mutable std::vector<world::ShotTarget> targets_;
+  mutable std::vector<std::size_t> target_enemy_;
+  std::vector<std::int32_t> owned_;
+  std::vector<int> alarms_;
 };
 
 }  // namespace level

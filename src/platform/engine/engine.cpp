@@ -416,6 +416,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 
 void Engine::FlagDestroyed(GameObject& object) {
   object.destroyed_ = true;
+  ObjectTable::FlagDestroyed(object.handle_);
   for (auto& child : object.children_) FlagDestroyed(*child);
 }
 
@@ -469,16 +470,23 @@ void Engine::RefreshActivity(GameObject& object) {
   const bool parent_active = !object.parent_ || object.parent_->active_in_hierarchy_;
   const bool now = parent_active && object.active_self_ && !object.destroyed_;
   if (now == object.active_in_hierarchy_) return;
-  std::vector<GameObject*> changed;
+  // The objects that stopped go on a kept list, above whatever an outer call (this one's
+  // disable stages may deactivate more) still has on it.
+  const std::size_t first = deactivated_.size();
   auto set_flags = [&](auto& self, GameObject& o, bool parent_on) -> void {
     const bool on = parent_on && o.active_self_;
-    if (on != o.active_in_hierarchy_) changed.push_back(&o);
+    if (on != o.active_in_hierarchy_ && !now) deactivated_.push_back(&o);
     o.active_in_hierarchy_ = on;
     for (auto& child : o.children_) self(self, *child, on);
   };
   set_flags(set_flags, object, parent_active);
-  if (now) Activate(object);
-  else for (GameObject* o : changed) Deactivate(*o);
+  if (now) {
+    Activate(object);
+    return;
+  }
+  const std::size_t last = deactivated_.size();
+  for (std::size_t i = first; i < last; ++i) Deactivate(*deactivated_[i]);
+  deactivated_.resize(first);
 }
 
 void Engine::Activate(GameObject& object) {
@@ -508,14 +516,17 @@ void Engine::ActivateTree(GameObject& object) {
     if (object.destroyed_ || !object.active_in_hierarchy_) return;
   }
   if (object.children_.empty()) return;
-  std::vector<ObjectHandle> children;
-  children.reserve(object.children_.size());
-  for (const auto& child : object.children_) children.push_back(child->handle_);
-  for (ObjectHandle handle : children) {
-    GameObject* child = handle.get();
+  // A snapshot of the children (a stage may add or remove some), on a kept list above the
+  // snapshots of the parents being walked.
+  const std::size_t first = activating_.size();
+  for (const auto& child : object.children_) activating_.push_back(child->handle_);
+  const std::size_t last = activating_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    GameObject* child = activating_[i].get();
     if (child && child->active_in_hierarchy_) ActivateTree(*child);
-    if (object.destroyed_ || !object.active_in_hierarchy_) return;
+    if (object.destroyed_ || !object.active_in_hierarchy_) break;
   }
+  activating_.resize(first);
 }
 
 void Engine::Deactivate(GameObject& object) {

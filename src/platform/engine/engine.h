@@ -223,6 +223,9 @@ class Engine {
   ServiceRegistry services_;
   int activation_depth_ = 0;
   std::vector<ObjectHandle> deferred_activation_;
+  // Kept lists of the activity walks, so that showing and hiding objects allocates nothing.
+  std::vector<GameObject*> deactivated_;
+  std::vector<ObjectHandle> activating_;
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> persistent_roots_;
