@@ -6,6 +6,7 @@
 #include "flow/game_commands.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/paths.h"
+#include "platform/prefs/file_ops.h"
 #include "platform/sound/wav_file_backend.h"
 
 namespace flow {
@@ -32,7 +33,12 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
     return nullptr;
   }
   std::string store_error;
-  auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error);
+  prefs::OpenOptions store_options;
+  if (options.scratch_profile) {
+    store_options.file_ops = prefs::FileOps::SystemWithoutFsync();
+    store_options.background_sync = false;
+  }
+  auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error, store_options);
   if (!store) {
     *error = "cannot open the profile " + profile.string() + ": " + store_error;
     return nullptr;
@@ -69,8 +75,10 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
     : profile_{std::move(store)}, profile_folder_(std::move(profile_folder)), config_(std::move(config)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
-  // A scene change is where the game's own writes are made durable.
-  engine_->AddSceneChangeListener([store = profile_.store.get()] { store->Sync(); });
+  // A scene change is where the game's own writes are made durable: the store's worker fsyncs
+  // them at once while the new scene loads (waiting on the disk here made a load cost more than
+  // building the scene).
+  engine_->AddSceneChangeListener([store = profile_.store.get()] { store->SyncSoon(); });
   StartServices(std::move(audio));
 }
 

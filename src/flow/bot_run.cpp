@@ -103,6 +103,8 @@ std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* erro
     }
     game->temporary_.folder = pattern;
     options.profile = game->temporary_.folder;
+    // Removed after the run: making it durable on the way would only wait on the disk.
+    options.scratch_profile = true;
   }
   auto tail = std::make_shared<LogTail>();
   if (!options.log) options.log = [tail](const std::string& line) { tail->Add(line); };

@@ -1,9 +1,9 @@
 #pragma once
-// `strikeline --bot N [--seed S] [--content DIR] [--profile DIR]`: the bot plays N levels of the
-// real game headless, frame by frame at 60 frames a second. It launches the application as a
-// player does (a fresh profile in a temporary folder unless one is given), answers the consent
-// question, and from the menu picks each level the way the story screen does before pressing
-// Play. In the level it hands the world the controls a player would give (level::BotPilot);
+// `strikeline --bot N [--seed S] [--content DIR] [--profile DIR] [--view WxH]`: the bot plays N
+// levels of the real game headless, frame by frame at 60 frames a second. It launches the
+// application as a player does (a fresh profile in a temporary folder unless one is given, never
+// fsynced since it is removed at the end), answers the consent question, and from the menu picks
+// each level the way the story screen does before pressing Play. In the level it hands the world the controls a player would give (level::BotPilot);
 // the level controller counts, pays and unlocks as for anyone. From the end screen it goes
 // back to the menu. It prints for each level and in sum the wins, losses, time left, accuracy
 // and head shots, and for each level the health left.

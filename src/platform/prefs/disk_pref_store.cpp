@@ -162,6 +162,16 @@ void DiskPrefStore::Sync() {
   if (rc != 0) GoMemoryOnly("cannot fsync " + PathOf(kJournalFile) + ": " + ErrorText(rc));
 }
 
+void DiskPrefStore::SyncSoon() {
+  if (access_ == Access::ReadOnly) return;
+  CheckWorker();
+  if (!worker_ || !disk_ok_ || journal_bytes_ > options_.compact_journal_bytes) {
+    Sync();
+    return;
+  }
+  worker_->FlushNow();
+}
+
 bool DiskPrefStore::WriteEverything() {
   if (never_write_) return false;
   if (!lock_.held()) {

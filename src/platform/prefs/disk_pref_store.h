@@ -34,6 +34,7 @@ class DiskPrefStore final : public PrefStore {
   float GetFloat(std::string_view key, float fallback) const override;
   void SetFloat(std::string_view key, float value) override;
   void Sync() override;
+  void SyncSoon() override;
   std::map<std::string, Value, std::less<>> Entries() const override { return values_; }
 
  private:

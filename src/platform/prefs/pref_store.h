@@ -47,8 +47,12 @@ class PrefStore {
   virtual float GetFloat(std::string_view key, float fallback = 0.0f) const = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
 
-  // Makes every returned write durable on disk now (scene change, quit).
+  // Makes every returned write durable on disk now (quit).
   virtual void Sync() = 0;
+  // The same soon, without the caller waiting on the disk (a scene change): the store's worker
+  // fsyncs at once. Where there is no worker, or the journal is due to be folded into a new
+  // snapshot, this is Sync().
+  virtual void SyncSoon() { Sync(); }
   // Every key with its value, sorted by key.
   virtual std::map<std::string, Value, std::less<>> Entries() const = 0;
 };

@@ -14,12 +14,21 @@ SyncWorker::~SyncWorker() {
   thread_.join();
 }
 
+void SyncWorker::FlushNow() {
+  {
+    std::lock_guard lock(mutex_);
+    now_ = true;
+  }
+  wake_.notify_one();
+}
+
 void SyncWorker::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     // Polling keeps the writer free of any wake-up call; a few idle wake-ups a second cost nothing.
-    wake_.wait_for(lock, period_, [this] { return stop_; });
+    wake_.wait_for(lock, period_, [this] { return stop_ || now_; });
     if (stop_) break;
+    now_ = false;
     if (dirty_.exchange(false, std::memory_order_acq_rel)) {
       lock.unlock();
       flush_();

@@ -19,6 +19,8 @@ class SyncWorker {
 
   // Lock-free, so the main thread pays one atomic store per write.
   void MarkDirty() { dirty_.store(true, std::memory_order_release); }
+  // Flushes at once rather than within the period; returns without waiting for it.
+  void FlushNow();
 
  private:
   void Run();
@@ -29,6 +31,7 @@ class SyncWorker {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  bool now_ = false;  // FlushNow was called
   std::thread thread_;
 };
 
