@@ -33,7 +33,9 @@ class Grid {
 
   // Texture + 1 of the wall in a cell; outside the map reads as wall texture 0.
   std::uint8_t WallAt(int cellX, int cellY) const {
-    if (cellX < 0 || cellY < 0 || cellX >= width_ || cellY >= height_) return 1;
+    // A negative cell turns into a huge unsigned one: one comparison per side.
+    if (static_cast<unsigned>(cellX) >= static_cast<unsigned>(width_) || static_cast<unsigned>(cellY) >= static_cast<unsigned>(height_))
+      return 1;
     return walls_[static_cast<std::size_t>(cellY) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cellX)];
   }
   bool IsWall(int cellX, int cellY) const { return WallAt(cellX, cellY) != 0; }

@@ -6,36 +6,42 @@
 #include "platform/world/view_drawing.h"
 
 namespace world {
-namespace {
 
-using drawing::kOpaque;
-
-// Draws `picture` scaled into the rectangle, skipping see-through pixels. Texel steps in 16.16
-// fixed point: a division per pixel would cost more than the rest of the frame's hand.
-void Blit(const Picture& picture, FrameBuffer& fb, int left, int top, int width, int height) {
+void HandOverlay::Blit(Scaled& kept, const Picture& picture, FrameBuffer& fb, int left, int top, int width, int height) {
   if (picture.empty() || width <= 0 || height <= 0) return;
   const int x0 = std::max(left, 0), x1 = std::min(left + width, fb.width);
   const int y0 = std::max(top, 0), y1 = std::min(top + height, fb.height);
   if (x0 >= x1 || y0 >= y1) return;
-  const std::int64_t step_u = (static_cast<std::int64_t>(picture.width) << 16) / width;
-  const std::int64_t step_v = (static_cast<std::int64_t>(picture.height) << 16) / height;
-  const std::int64_t last_u = picture.width - 1, last_v = picture.height - 1;
-  for (int y = y0; y < y1; ++y) {
-    const std::int64_t v = std::min((static_cast<std::int64_t>(y - top) * step_v) >> 16, last_v);
-    const std::uint32_t* src = &picture.pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width)];
-    std::uint32_t* dst = &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];
-    std::int64_t u = static_cast<std::int64_t>(x0 - left) * step_u;
-    // Without a branch: the cut-out edges of the hand's pictures would mislead every guess.
-    for (int x = x0; x < x1; ++x, u += step_u) {
-      const std::uint32_t p = src[std::min(u >> 16, last_u)];
-      dst[x] = Picture::Alpha(p) >= 128 ? p | kOpaque : dst[x];
+  if (kept.serial != picture.serial || kept.source != picture.pixels.data() || kept.sourceWidth != picture.width || kept.sourceHeight != picture.height ||
+      kept.width != width || kept.height != height) {
+    // Texel steps in 16.16 fixed point, as the drawing always chose them.
+    const std::int64_t step_u = (static_cast<std::int64_t>(picture.width) << 16) / width;
+    const std::int64_t step_v = (static_cast<std::int64_t>(picture.height) << 16) / height;
+    const std::int64_t last_u = picture.width - 1, last_v = picture.height - 1;
+    kept.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int j = 0; j < height; ++j) {
+      const std::int64_t v = std::min((static_cast<std::int64_t>(j) * step_v) >> 16, last_v);
+      const std::uint32_t* src = &picture.pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width)];
+      std::uint32_t* row = &kept.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(width)];
+      std::int64_t u = 0;
+      for (int i = 0; i < width; ++i, u += step_u) row[i] = src[std::min(u >> 16, last_u)];
     }
+    kept.serial = picture.serial;
+    kept.source = picture.pixels.data();
+    kept.sourceWidth = picture.width;
+    kept.sourceHeight = picture.height;
+    kept.width = width;
+    kept.height = height;
+  }
+  for (int y = y0; y < y1; ++y) {
+    const std::uint32_t* src = &kept.pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 - left)];
+    std::uint32_t* dst = &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x0)];
+    // A select rather than a branch, which the compiler turns into a masked copy.
+    for (int x = 0; x < x1 - x0; ++x) dst[x] = Picture::Alpha(src[x]) >= 128 ? src[x] | drawing::kOpaque : dst[x];
   }
 }
 
-}  // namespace
-
-void DrawHand(const View& view, const PictureSet& pictures, FrameBuffer& fb) {
+void HandOverlay::Draw(const View& view, const PictureSet& pictures, FrameBuffer& fb) {
   const int w = fb.width, h = fb.height;
   // Pictures are drawn for a 1280 x 720 screen and scaled with its height.
   const float scale = static_cast<float>(h) / 720;
@@ -55,10 +61,10 @@ void DrawHand(const View& view, const PictureSet& pictures, FrameBuffer& fb) {
           for (int x = std::max(mx - fw / 4, 0); x < std::min(mx + fw / 4, w); ++x)
             fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = Picture::Pack(255, 210, 90);
       } else {
-        Blit(pictures.muzzleFlash, fb, mx - fw / 2, my - fw / 2, fw, fw);
+        Blit(flash_, pictures.muzzleFlash, fb, mx - fw / 2, my - fw / 2, fw, fw);
       }
     }
-    Blit(pic, fb, left, top, pw, ph);
+    Blit(rifle ? rifle_ : pistol_, pic, fb, left, top, pw, ph);
   }
   if (view.hitMarker) {
     const int mw = std::max(static_cast<int>(64 * scale), 4);
@@ -70,7 +76,7 @@ void DrawHand(const View& view, const PictureSet& pictures, FrameBuffer& fb) {
             fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = Picture::Pack(255, 255, 255);
         }
     } else {
-      Blit(pictures.hitMarker, fb, w / 2 - mw / 2, h / 2 - mw / 2, mw, mw);
+      Blit(marker_, pictures.hitMarker, fb, w / 2 - mw / 2, h / 2 - mw / 2, mw, mw);
     }
   }
 }

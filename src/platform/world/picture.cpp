@@ -1,9 +1,15 @@
 #include "platform/world/picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace world {
+
+std::uint64_t Picture::NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Picture Picture::FromRgba(int width, int height, const std::uint8_t* bytes, std::size_t size) {
   Picture out;

@@ -67,18 +67,25 @@ void ColumnsToRows(const std::uint32_t* columns, int x0, int x1, FrameBuffer& fb
   }
 }
 
+// How many steps from `v` (by `step`, not negative) stay below `end`, at most `most`.
+int RowsBefore(std::int64_t v, std::int64_t step, std::int64_t end, int most) {
+  if (v >= end) return 0;
+  if (step <= 0) return most;
+  return static_cast<int>(std::min<std::int64_t>((end - v + step - 1) / step, most));
+}
+
 }  // namespace
 
 void RaycastRenderer::Render(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& target) {
   if (target.width <= 0 || target.height <= 0) return;
   if (!view.halfResolution || target.width < 2 || target.height < 2) {
     DrawWorld(grid, view, pictures, target);
-    DrawHand(view, pictures, target);
+    hand_.Draw(view, pictures, target);
     return;
   }
   if (half_.width != target.width / 2 || half_.height != target.height / 2) half_.Resize(target.width / 2, target.height / 2);
   DrawWorld(grid, view, pictures, half_);
-  DrawHand(view, pictures, half_);
+  hand_.Draw(view, pictures, half_);
   ScaleUpTwice(half_, target);
 }
 
@@ -130,7 +137,7 @@ void RaycastRenderer::DrawWalls(const Grid& grid, const View& view, const Pictur
     const Picture& tex = pictures.walls[wall];
     if (tex.empty()) {
       std::fill(column + y0, column + y1, Shade(kWallColours[wall], light));
-    } else {
+    } else if (y0 < y1) {  // (a wall of no height has no texture steps to take)
       int u = std::clamp(static_cast<int>(hit.along * static_cast<float>(tex.width)), 0, tex.width - 1);
       // Faces seen from the far side read the texture the other way, so it never looks mirrored.
       if ((hit.acrossX && ray.x < 0) || (!hit.acrossX && ray.y > 0)) u = tex.width - 1 - u;
@@ -138,12 +145,26 @@ void RaycastRenderer::DrawWalls(const Grid& grid, const View& view, const Pictur
       const double span = static_cast<double>(bottom - top);
       const auto step = static_cast<std::int64_t>(static_cast<double>(tex.height) * 65536.0 / span);
       std::int64_t v = static_cast<std::int64_t>((static_cast<double>(y0) + 0.5 - top) * static_cast<double>(tex.height) * 65536.0 / span);
+      // Locals: the column's stores could otherwise be taken to change the picture's size.
       const std::uint32_t* texels = tex.pixels.data() + u;
-      const std::int64_t last = tex.height - 1;
-      for (int y = y0; y < y1; ++y, v += step) {
-        const std::int64_t row = std::clamp<std::int64_t>(v >> 16, 0, last);
-        column[y] = Shade(texels[row * tex.width], light);
+      const std::int64_t last = tex.height - 1, pitch = tex.width;
+      // The rows clamped to the picture's first and last, and those between, which need no
+      // clamping: the same texels as clamping every row.
+      int y = y0;
+      for (; y < y1 && v < 0; ++y, v += step) column[y] = Shade(texels[0], light);
+      const int inside = y + RowsBefore(v, step, (last + 1) << 16, y1 - y);
+#if defined(__SSE2__)
+      const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));
+      for (; y + 4 <= inside; y += 4) {
+        const std::uint32_t t0 = texels[(v >> 16) * pitch], t1 = texels[((v + step) >> 16) * pitch];
+        const std::uint32_t t2 = texels[((v + 2 * step) >> 16) * pitch], t3 = texels[((v + 3 * step) >> 16) * pitch];
+        v += 4 * step;
+        const __m128i four = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), Shade4(four, light16));
       }
+#endif
+      for (; y < inside; ++y, v += step) column[y] = Shade(texels[(v >> 16) * pitch], light);
+      for (; y < y1; ++y) column[y] = Shade(texels[last * pitch], light);
     }
     std::memcpy(column + y1, rows + y1, static_cast<std::size_t>(h - y1) * sizeof(std::uint32_t));
   }
@@ -151,6 +172,8 @@ void RaycastRenderer::DrawWalls(const Grid& grid, const View& view, const Pictur
 
 void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures, const Projection& p, int w, int h) {
   order_.clear();
+  order_.reserve(view.sprites.size());  // however many come into view, no growing mid-play
+  spans_.reserve(view.sprites.size());
   for (std::size_t i = 0; i < view.sprites.size(); ++i) {
     const float depth = Dot(view.sprites[i].position - view.eye, p.dir);
     if (depth > 0.1f) order_.push_back({depth, i});
@@ -158,6 +181,10 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
   // Far ones first, so the near ones cover them.
   std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   spans_.clear();
+  sprite_rows_.clear();
+  // Room for every sprite at the frame's full height, so the list does not grow as bodies come
+  // near (a frame allocates only when there are more bodies or a taller frame than before).
+  sprite_rows_.reserve(view.sprites.size() * static_cast<std::size_t>(h));
   for (const auto& [depth, index] : order_) {
     const SpriteView& s = view.sprites[index];
     SpriteSpan span;
@@ -176,6 +203,17 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
     span.light = LightAt(depth, 1);
     const auto found = pictures.sprites.find(s.picture);
     span.picture = found != pictures.sprites.end() && !found->second.empty() ? &found->second : nullptr;
+    if (const Picture* pic = span.picture) {
+      // The picture's rows down the sprite are the same in every column: worked out once, as
+      // offsets into a column of texels (16.16 fixed point, clamped to the picture).
+      const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(span.height));
+      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(span.y0) + 0.5 - span.top) * static_cast<double>(pic->height) *
+                                                 65536.0 / static_cast<double>(span.height));
+      const std::int64_t last = pic->height - 1, pitch = pic->width;
+      span.rows = sprite_rows_.size();
+      for (int y = span.y0; y < span.y1; ++y, v += step)
+        sprite_rows_.push_back(static_cast<std::size_t>(std::clamp<std::int64_t>(v >> 16, 0, last) * pitch));
+    }
     spans_.push_back(span);
   }
 }
@@ -194,13 +232,27 @@ void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
       const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - s.left) / s.width * static_cast<float>(pic->width)), 0,
                                pic->width - 1);
       const std::uint32_t* texels = pic->pixels.data() + u;
-      const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(s.height));
-      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(s.y0) + 0.5 - s.top) * static_cast<double>(pic->height) * 65536.0 /
-                                                 static_cast<double>(s.height));
-      const std::int64_t last = pic->height - 1;
-      for (int y = s.y0; y < s.y1; ++y, v += step) {
-        const std::uint32_t texel = texels[std::clamp<std::int64_t>(v >> 16, 0, last) * pic->width];
-        if (Picture::Alpha(texel) >= 128) column[y] = Shade(texel, s.light);
+      const std::size_t* rows = &sprite_rows_[s.rows];
+      const std::uint32_t light = s.light;
+      std::uint32_t* down = column + s.y0;
+      const int count = s.y1 - s.y0;
+      int k = 0;
+#if defined(__SSE2__)
+      // Four at a time: the opaque ones (alpha's top bit set) shaded over what is there.
+      const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));
+      for (; k + 4 <= count; k += 4) {
+        const __m128i four = _mm_set_epi32(static_cast<int>(texels[rows[k + 3]]), static_cast<int>(texels[rows[k + 2]]),
+                                           static_cast<int>(texels[rows[k + 1]]), static_cast<int>(texels[rows[k]]));
+        const __m128i opaque = _mm_srai_epi32(four, 31);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + k));
+        const __m128i over = _mm_or_si128(_mm_and_si128(opaque, Shade4(four, light16)), _mm_andnot_si128(opaque, under));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(down + k), over);
+      }
+#endif
+      // Without a branch: a body's cut-out edges would mislead every guess.
+      for (; k < count; ++k) {
+        const std::uint32_t texel = texels[rows[k]];
+        down[k] = Picture::Alpha(texel) >= 128 ? Shade(texel, light) : down[k];
       }
     }
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/world/grid.h"
+#include "platform/world/hand_overlay.h"
 #include "platform/world/picture.h"
 #include "platform/world/picture_set.h"
 #include "platform/world/view.h"
@@ -36,6 +37,7 @@ class RaycastRenderer {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;              // clipped to the frame
     std::uint32_t light = 0;
     const Picture* picture = nullptr;  // nullptr: a flat body
+    std::size_t rows = 0;              // where its rows start in sprite_rows_
   };
 
   // Walls, floor, ceiling and sprites band by band, each band into columns_, then into `fb`'s rows.
@@ -51,7 +53,9 @@ class RaycastRenderer {
   std::vector<std::uint32_t> rows_;     // floor or ceiling colour of each row
   std::vector<std::pair<float, std::size_t>> order_;  // depth and index of the sprites ahead
   std::vector<SpriteSpan> spans_;       // far ones first
+  std::vector<std::size_t> sprite_rows_;  // each pictured sprite's texel row offsets, y0 to y1
   FrameBuffer half_;
+  HandOverlay hand_;
 };
 
 }  // namespace world

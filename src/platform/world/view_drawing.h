@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/world/picture.h"
 #include "platform/world/tile_map.h"
 #include "platform/world/vec2.h"
@@ -24,6 +28,17 @@ inline std::uint32_t Shade(std::uint32_t pixel, std::uint32_t light) {
   const std::uint32_t g = ((pixel & 0x0000FF00u) * light >> 8) & 0x0000FF00u;
   return rb | g | kOpaque;
 }
+
+#if defined(__SSE2__)
+// Shade of four pixels at once: each channel times `light16` (the light in every 16-bit lane)
+// over 256, exactly as Shade computes it (a channel times at most 256 fits in 16 bits).
+inline __m128i Shade4(__m128i pixels, __m128i light16) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), light16), 8);
+  const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), light16), 8);
+  return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(kOpaque)));
+}
+#endif
 
 inline std::uint32_t LightAt(float distance, float side) {
   const float f = std::clamp(1 - distance / kFogDistance, 0.0f, 1.0f);
