@@ -175,7 +175,7 @@ void GameController::PlaceRig() {
 
 void GameController::ArmRig() {
   if (!Player.get()) return;
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig) return;
   prefs::PrefStore& prefs = engine().Prefs();
   const Level::LevelInformation* record = PlayedLevel();
@@ -215,7 +215,7 @@ void GameController::ArmRig() {
 }
 
 float GameController::PlayerBulletsCounts() const {
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->rack) return 0;
   const prefs::PrefStore& prefs = engine().Prefs();
   auto rounds = [&](std::int32_t index) -> std::int64_t {
@@ -304,7 +304,7 @@ void GameController::ShowCounters() {
     SetText(levelText1, mission);
     SetText(levelText, mission);
   }
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->rack) return Warn(Missing("WeaponRack on an active \"Player\": no ammunition counters"));
   if (const shooter::WeaponSlot* grenades = rig->rack->Slot(kGrenadeSlot))
     SetText(TotalGrenadeCountText, std::to_string(grenades->reserveAmmo) + " / 10");
@@ -601,7 +601,7 @@ engine::GameObject* GameController::PlayedLevelObject() {
 }
 
 shooter::RigVitals* GameController::Vitals() {
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->vitals) {
     Warn(Missing("RigVitals on an active \"Player/FPS Player\""));
     return nullptr;

@@ -17,6 +17,7 @@
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
 #include "platform/shooter/level_hooks.h"
+#include "platform/shooter/player_rig.h"
 
 namespace Level {
 struct LevelInformation;
@@ -159,6 +160,7 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   std::vector<engine::ObjectHandle> levelEnemies_;
   bool timeOutReported_ = false;
   std::string hud_line_;  // the mission line, rebuilt every frame in place
+  shooter::RigFinder rig_;  // the HUD reads the rig every frame: found once, kept by handle
   bool completionStarted_ = false;
   std::set<std::string> warned_;
 };

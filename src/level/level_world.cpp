@@ -136,11 +136,15 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
     const bool patrols = i < map_.enemies.size() && map_.enemies[i].patrol;
     world::EnemyTuning tuning;
     if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(enemy)) {
+      body.weapon = engine::Ref<enemyai::EnemyWeapon>(weapon->object().handle(), weapon);
       body.baseAccuracy = weapon->accuracy;
       tuning.attackRange = std::min(tuning.attackRange, weapon->range);
     }
     body.brain = world::EnemyBrain(patrols, enemy.transform().rotation.y, tuning);
-    if (auto* vitals = enemyai::EnemyVitals::Of(enemy)) body.lastHealth = vitals->health;
+    if (auto* vitals = enemyai::EnemyVitals::Of(enemy)) {
+      body.vitals = engine::Ref<enemyai::EnemyVitals>(vitals->object().handle(), vitals);
+      body.lastHealth = vitals->health;
+    }
     enemies_.push_back(std::move(body));
   }
   // Squads as the kit knows them: each follower learns its leader's place in the list.
@@ -359,7 +363,7 @@ void LevelWorld::ThinkEnemies(float seconds) {
     EnemyBody& e = enemies_[i];
     engine::GameObject* o = e.object.get();
     if (e.dead || !o || !o->activeInHierarchy()) continue;
-    enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+    enemyai::EnemyVitals* vitals = e.vitals.get();
     if (vitals && vitals->IsDead()) {
       e.dead = true;
       e.brain.Die();
@@ -390,7 +394,7 @@ void LevelWorld::ThinkEnemies(float seconds) {
     }
     o->transform().rotation.y = intent.facing;
     if (intent.shoot && senses.seesPlayer && target)
-      if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(*o)) {
+      if (auto* weapon = e.weapon.get()) {
         weapon->accuracy = world::AccuracyAt(e.baseAccuracy, world::Distance(senses.self, player), weapon->range);
         weapon->ShootAt(*target);
         weapon->accuracy = e.baseAccuracy;
@@ -446,7 +450,7 @@ void LevelWorld::FillView(world::View& view) const {
     if (shown == view.sprites.size()) view.sprites.emplace_back();
     world::SpriteView& s = view.sprites[shown++];
     s.position = Floor(o->WorldPosition());
-    const enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o));
+    const enemyai::EnemyVitals* vitals = e.vitals.get();
     const bool dead = e.dead || (vitals && vitals->IsDead());
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;

@@ -35,6 +35,8 @@ struct EnemyBody {
   engine::ObjectHandle object;
   engine::ObjectHandle head;  // its "NeckHead" zone, or the body when it has none
   engine::ObjectHandle body;  // its other hit zone, or the enemy's own object
+  engine::Ref<enemyai::EnemyVitals> vitals;  // found once: read every frame
+  engine::Ref<enemyai::EnemyWeapon> weapon;
   std::string kind = "rifleman";
   float baseAccuracy = 0.5f;
   float lastHealth = 0;

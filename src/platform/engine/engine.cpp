@@ -129,6 +129,9 @@ void Engine::RunPerFrameStages() {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const BehaviourEntry entry = behaviours_[i];
+    // Most behaviours (widgets, hit zones, vitals) have no per-frame stage; once their type is
+    // known to have none they cost one look at the type.
+    if (entry.type && entry.type->frameless.load(std::memory_order_relaxed)) continue;
     if (!entry.object.get()) continue;
     Behaviour& b = *entry.behaviour;
     if (b.enable_state_ && b.started_) RunStage(b, &Behaviour::OnFrame, "per frame");
@@ -300,7 +303,7 @@ bool Engine::ActivateScene(const std::string& name) {
 void Engine::Register(GameObject& object) {
   object.in_scene_ = true;
   object.active_in_hierarchy_ = object.active_self_ && (!object.parent_ || object.parent_->active_in_hierarchy_);
-  for (auto& b : object.behaviours_) behaviours_.push_back({object.handle_, b.get()});
+  for (auto& b : object.behaviours_) behaviours_.push_back({object.handle_, b.get(), b->type_});
   for (auto& child : object.children_) {
     child->parent_ = &object;
     Register(*child);
@@ -542,7 +545,7 @@ void Engine::EnableBehaviour(Behaviour& b) {
   RunStage(b, &Behaviour::OnEnable, "enable");
   if (!b.started_ && !b.pending_start_ && b.enable_state_) {
     b.pending_start_ = true;
-    pending_start_.push_back({b.object_->handle_, &b});
+    pending_start_.push_back({b.object_->handle_, &b, b.type_});
   }
 }
 
@@ -552,7 +555,7 @@ void Engine::DisableBehaviour(Behaviour& b) {
 }
 
 void Engine::Attach(GameObject& object, Behaviour& b) {
-  behaviours_.push_back({object.handle_, &b});
+  behaviours_.push_back({object.handle_, &b, b.type_});
   if (!object.destroyed_ && object.active_in_hierarchy_) {
     b.created_ = true;
     RunStage(b, &Behaviour::OnCreate, "creation");

@@ -150,6 +150,7 @@ class Engine {
   struct BehaviourEntry {
     ObjectHandle object;
     Behaviour* behaviour;
+    const TypeInfo* type;  // the behaviour's, read without touching it (it may be gone)
   };
   struct SequenceEntry {
     Sequence::Handle coroutine;

@@ -3,6 +3,7 @@
 // that read field values from scene data and write them back for automation.
 #include <climits>
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,6 +105,9 @@ struct TypeInfo {
   std::function<bool(const Behaviour&)> is_instance;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Learned the first time one of the type runs its per-frame stage and it is the empty default:
+  // from then on the engine does not call it for any behaviour of the type.
+  mutable std::atomic<bool> frameless{false};
 
   const FieldInfo* Field(std::string_view field_name) const;
   const MethodInfo* Method(std::string_view method_name) const;
