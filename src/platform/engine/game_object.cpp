@@ -2,6 +2,9 @@
 
 #include "platform/engine/engine.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
@@ -41,6 +44,18 @@ namespace {
 // Parents nest a few deep; deeper chains (none in the shipped scenes) take the recursion.
 constexpr int kChainKept = 16;
 
+bool HasNegativeZero(const Vec3& v) {
+  constexpr std::uint32_t kNegativeZero = 0x80000000u;
+  return std::bit_cast<std::uint32_t>(v.x) == kNegativeZero || std::bit_cast<std::uint32_t>(v.y) == kNegativeZero ||
+         std::bit_cast<std::uint32_t>(v.z) == kNegativeZero;
+}
+
+// No turn at all (+0 each way, so its rotation is exactly the identity) and a scale of one.
+bool Unturned(const Transform& t) {
+  return std::bit_cast<std::uint32_t>(t.rotation.x) == 0 && std::bit_cast<std::uint32_t>(t.rotation.y) == 0 &&
+         std::bit_cast<std::uint32_t>(t.rotation.z) == 0 && t.scale.x == 1 && t.scale.y == 1 && t.scale.z == 1;
+}
+
 GameObject::WorldPose RootPose(const Transform& t) { return {t.position, Quat::FromEuler(t.rotation), t.scale}; }
 
 // The pose of an object from its parent's and its own transform, as the definitions compose them.
@@ -69,6 +84,24 @@ Vec3 GameObject::WorldScale() const { return PoseInWorld().scale; }
 
 Vec3 GameObject::WorldPosition() const {
   if (!parent_) return transform_.position;
+  // Parents that are not turned or scaled (almost all of them) only add their places: summed
+  // from the root down, the same figures to the bit as turning by the identity, as long as no
+  // place holds a -0 (the identity's zero products can flip a zero's sign).
+  const GameObject* chain[kChainKept];
+  int n = 0;
+  bool plain = true;
+  for (const GameObject* o = this; o && plain; o = o->parent_) {
+    if (n == kChainKept || HasNegativeZero(o->transform_.position) || (o != this && !Unturned(o->transform_))) {
+      plain = false;
+      break;
+    }
+    chain[n++] = o;
+  }
+  if (plain) {
+    Vec3 sum = chain[n - 1]->transform_.position;
+    for (int i = n - 2; i >= 0; --i) sum = sum + chain[i]->transform_.position;
+    return sum;
+  }
   // Only the parents turn and scale the position; the object's own turn does not move it.
   const WorldPose parent = parent_->PoseInWorld();
   const Vec3& ps = parent.scale;
