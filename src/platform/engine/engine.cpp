@@ -128,10 +128,10 @@ void Engine::RunPerFrameStages() {
   // Behaviours added during the pass wait for their own first frame.
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const BehaviourEntry entry = behaviours_[i];
     // Most behaviours (widgets, hit zones, vitals) have no per-frame stage; once their type is
     // known to have none they cost one look at the type.
-    if (entry.type && entry.type->frameless.load(std::memory_order_relaxed)) continue;
+    if (const TypeInfo* type = behaviours_[i].type; type && type->frameless.load(std::memory_order_relaxed)) continue;
+    const BehaviourEntry entry = behaviours_[i];  // a copy: a stage may add entries
     if (!entry.object.get()) continue;
     Behaviour& b = *entry.behaviour;
     if (b.enable_state_ && b.started_) RunStage(b, &Behaviour::OnFrame, "per frame");
