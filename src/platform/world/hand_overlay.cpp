@@ -36,8 +36,20 @@ void HandOverlay::Blit(Scaled& kept, const Picture& picture, FrameBuffer& fb, in
   for (int y = y0; y < y1; ++y) {
     const std::uint32_t* src = &kept.pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 - left)];
     std::uint32_t* dst = &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x0)];
-    // A select rather than a branch, which the compiler turns into a masked copy.
-    for (int x = 0; x < x1 - x0; ++x) dst[x] = Picture::Alpha(src[x]) >= 128 ? src[x] | drawing::kOpaque : dst[x];
+    const int count = x1 - x0;
+    int x = 0;
+#if defined(__SSE2__)
+    // Four at a time: where alpha's top bit is set the picture's pixel, made opaque.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(drawing::kOpaque));
+    for (; x + 4 <= count; x += 4) {
+      const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      const __m128i shows = _mm_srai_epi32(over, 31);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                       _mm_or_si128(_mm_and_si128(shows, _mm_or_si128(over, opaque)), _mm_andnot_si128(shows, under)));
+    }
+#endif
+    for (; x < count; ++x) dst[x] = Picture::Alpha(src[x]) >= 128 ? src[x] | drawing::kOpaque : dst[x];
   }
 }
 
