@@ -132,6 +132,7 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
 
   void PlayerUiDisable();
   void PlayerUiEnaable();
+  bool DecideOutcome();  // true for the attempt's first outcome only
   void LevelKillShotAdd();
   void LevelHeadShotAdd();
   void CalculateLevelBouns();
@@ -157,7 +158,6 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   void SetText(const engine::Ref<engine::Text>& widget, const std::string& text);
 
   std::vector<engine::ObjectHandle> levelEnemies_;
-  bool timeOutReported_ = false;
-  bool completionStarted_ = false;
+  bool outcomeDecided_ = false;  // a win or a loss has been reported in this attempt
   std::set<std::string> warned_;
 };
