@@ -201,7 +201,7 @@ TEST_F(PauseTest, PauseFreezesHidesTheHudAndOverlaysAndResumeBringsBackAllButThe
   EXPECT_EQ(EventCount("PauseGame"), 1);
   ASSERT_FALSE(platform_.network().Close().has_value());
 
-  store().SetFloat(StaticKey::GlobalMusicVolume, 0.0f);  // music switched off: resume unmutes all the same
+  store().SetFloat(StaticKey::GlobalMusicVolume, 0.0f);  // music switched off: it stays off
   c.ResumeGame();
   EXPECT_FALSE(c.dontRunAd);
   EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
@@ -210,7 +210,7 @@ TEST_F(PauseTest, PauseFreezesHidesTheHudAndOverlaysAndResumeBringsBackAllButThe
   EXPECT_TRUE(Active("/HUD/Crosshair"));
   EXPECT_TRUE(Active("/HUD/HitMarker"));
   EXPECT_FALSE(Active("/HUD/Pain"));
-  EXPECT_FLOAT_EQ(platform_.kit().GlobalMusicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(platform_.kit().GlobalMusicVolume(), 0.0f);
   EXPECT_EQ(EventCount("ResumeGame"), 1);
 }
 
