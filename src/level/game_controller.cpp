@@ -629,7 +629,9 @@ level::LevelReport GameController::Report() const {
   report.kills = TotalEnemy - TotalEnemyCount;
   report.headShots = engine().Prefs().GetInt(StaticKey::LevelHeadShot, 0);
   report.timeLeft = levelTime > 0 ? levelTime : 0;
-  report.accuracy = level::LevelAccuracy(PlayerBulletsCounts(), totalBullets, TotalEnemy);
+  const float bulletsLeft = PlayerBulletsCounts();
+  report.shots = static_cast<std::int32_t>(totalBullets - bulletsLeft);
+  report.accuracy = level::LevelAccuracy(bulletsLeft, totalBullets, TotalEnemy);
   // Read quietly: a rig that is missing is logged where the level needs it, not here.
   if (const auto rig = shooter::PlayerRig::Find(engine())) {
     if (rig->vitals) report.health = rig->vitals->currentHealth;

@@ -18,7 +18,8 @@ nlohmann::json TextOrNull(const std::optional<std::string>& text) { return text 
 analytics::EventParams ToEventParams(const LevelReport& report) {
   analytics::EventParams params = {
       {"story", report.story},         {"level", report.level},          {"enemies", report.enemies},
-      {"kills", report.kills},         {"headShots", report.headShots},  {"timeLeft", Figure(report.timeLeft)},
+      {"kills", report.kills},         {"headShots", report.headShots},
+      {"shots", report.shots},  {"timeLeft", Figure(report.timeLeft)},
       {"accuracy", Figure(report.accuracy)}, {"health", Figure(report.health)}, {"weapon", TextOrNull(report.weapon)},
   };
   if (report.outcome) params["outcome"] = *report.outcome;

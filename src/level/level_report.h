@@ -15,6 +15,7 @@ struct LevelReport {
   std::int32_t enemies = 0;    // at the start
   std::int32_t kills = 0;      // enemies dead so far, by any hand
   std::int32_t headShots = 0;  // head shots of the player so far
+  std::int32_t shots = 0;      // rounds fired from the two guns since the start
   float timeLeft = 0;          // seconds on the level clock
   float accuracy = 0;          // the level's accuracy figure so far, as the end screen counts it
   float health = 0;            // the player's hit points

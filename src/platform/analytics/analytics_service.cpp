@@ -34,9 +34,10 @@ void AnalyticsService::LogEvent(std::string_view name, const EventParams& params
     WarnOnce(name, " came with params that are not an object; recorded with none");
     record.params = EventParams::object();
   }
-  const Json line = {{"time", record.time}, {"session", record.session}, {"name", record.name},
-                     {"params", record.params}};
-  writer_.Append(Dump(line) + "\n");
+  // In the order people read it; the tools do not mind the order.
+  const nlohmann::ordered_json line = {
+      {"time", record.time}, {"session", record.session}, {"name", record.name}, {"params", record.params}};
+  writer_.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
   for (const auto& listener : listeners_) listener(record);
 }
 

@@ -17,13 +17,14 @@ struct ParamColumn {
   ParamKind kind;
 };
 
-inline constexpr std::array<ParamColumn, 17> kParamColumns{{
+inline constexpr std::array<ParamColumn, 18> kParamColumns{{
     // levels
     {"story", ParamKind::Integer},
     {"level", ParamKind::Integer},
     {"enemies", ParamKind::Integer},
     {"kills", ParamKind::Integer},
     {"headShots", ParamKind::Integer},
+    {"shots", ParamKind::Integer},
     {"timeLeft", ParamKind::Real},
     {"accuracy", ParamKind::Real},
     {"health", ParamKind::Real},

@@ -83,19 +83,21 @@ int PrintFunnel(const std::filesystem::path& profile_folder, std::ostream& out, 
     for (const LevelKey& level : session.started) ++levels[level].first;
     for (const LevelKey& level : session.completed) ++levels[level].second;
   }
-  const auto row = [&out](const std::string& story, const std::string& level, long long launches, long long menu,
-                          long long start, long long complete) {
-    out << std::left << std::setw(7) << story << std::setw(7) << level << std::right << std::setw(9) << launches
-        << std::setw(7) << menu << std::setw(7) << start << std::setw(10) << complete << "\n";
+  // Each figure right under the end of its heading.
+  const auto row = [&out](const std::string& story, const std::string& level, const std::string& launches,
+                          const std::string& menu, const std::string& start, const std::string& complete) {
+    out << std::left << std::setw(5) << story << "  " << std::setw(5) << level << std::right << "  " << std::setw(8)
+        << launches << "  " << std::setw(4) << menu << "  " << std::setw(5) << start << "  " << std::setw(8)
+        << complete << "\n";
   };
+  const auto text = [](long long n) { return std::to_string(n); };
+  const std::string launches = text(static_cast<long long>(sessions.size()));
   out << "launches -> menu -> level start -> complete, in launches (sessions)\n";
-  out << std::left << std::setw(7) << "story" << std::setw(7) << "level" << std::right << std::setw(9) << "launches"
-      << std::setw(7) << "menu" << std::setw(7) << "start" << std::setw(10) << "complete" << "\n";
-  const auto launches = static_cast<long long>(sessions.size());
-  if (levels.empty()) row("-", "-", launches, menu, 0, 0);
+  row("story", "level", "launches", "menu", "start", "complete");
+  if (levels.empty()) row("-", "-", launches, text(menu), "0", "0");
   for (const auto& [level, counts] : levels)
-    row(level.story ? std::to_string(*level.story) : "?", std::to_string(level.level), launches, menu, counts.first,
-        counts.second);
+    row(level.story ? text(*level.story) : "?", text(level.level), launches, text(menu), text(counts.first),
+        text(counts.second));
   return ReportReading(reading, profile_folder, err);
 }
 

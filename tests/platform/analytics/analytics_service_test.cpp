@@ -76,6 +76,32 @@ TEST_F(AnalyticsServiceTest, EventsReachTheFileInOrderAsJsonWithTimeAndSession) 
   EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(AnalyticsServiceTest, ParamsGoToTheLineAndToEveryListenerAsGiven) {
+  auto service = MakeService();
+  std::vector<std::string> heard;
+  service->AddListener([&](const EventRecord& record) { heard.push_back(record.name + " " + record.params.dump()); });
+  service->LogEvent("LevelFail", {{"cause", "time_out"}, {"level", 12}, {"weapon", nullptr}});
+  service->LogEvent("Loading");
+
+  const auto lines = ReadLines(Current());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"time":"2026-12-23T14:05:01.123Z","session":"0123456789abcdef","name":"LevelFail",)"
+                      R"("params":{"cause":"time_out","level":12,"weapon":null}})");
+  EXPECT_EQ(Json::parse(lines[1]).at("params"), Json::object());
+  EXPECT_THAT(heard, testing::ElementsAre(R"(LevelFail {"cause":"time_out","level":12,"weapon":null})", "Loading {}"));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(AnalyticsServiceTest, ParamsThatAreNotAnObjectAreRecordedAsNoneAndLoggedOncePerName) {
+  auto service = MakeService();
+  service->LogEvent("PauseGame", Json::array({1, 2}));
+  service->LogEvent("PauseGame", Json(7));
+  service->LogEvent("ResumeGame", Json("text"));
+  for (const auto& line : ReadLines(Current())) EXPECT_EQ(Json::parse(line).at("params"), Json::object());
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_THAT(log_[0], testing::HasSubstr("\"PauseGame\" came with params that are not an object"));
+}
+
 TEST_F(AnalyticsServiceTest, AwkwardNamesStayOneValidJsonLineEach) {
   auto service = MakeService();
   const std::vector<std::string> names = {"quote\"back\\slash", "line\nbreak", "bad\xff utf8", "caf\xc3\xa9"};
