@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <system_error>
 
@@ -29,19 +30,27 @@ int OlderFileAge(const std::string& file_name) {
   return ec == std::errc() && end == digits.data() + digits.size() ? age : 0;
 }
 
-// Reads one line of at most kMaxEventLineBytes into `line`; a longer one is read to its end and
-// `too_long` set. False at the end of the input.
-bool ReadBoundedLine(std::istream& in, std::string& line, bool& too_long) {
-  line.clear();
+// Reads one line of at most kMaxEventLineBytes into `line`; a longer one is skipped to its end
+// without being held, and `too_long` set. False at the end of the input.
+bool ReadBoundedLine(std::istream& in, std::vector<char>& buffer, std::string& line, bool& too_long) {
+  buffer.resize(kMaxEventLineBytes + 2);
   too_long = false;
-  bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() < kMaxEventLineBytes) line.push_back(static_cast<char>(c));
-    else too_long = true;
+  in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  const std::streamsize got = in.gcount();
+  if (got == 0 && !in) return false;
+  if (in.fail() && !in.eof()) {
+    // The buffer filled before a line end.
+    too_long = true;
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return true;
   }
-  return any;
+  // gcount counts the line end that getline took out but did not store; the last line of a file
+  // may have none.
+  const auto length = static_cast<std::size_t>(in.eof() ? got : got - 1);
+  line.assign(buffer.data(), length);
+  too_long = length > kMaxEventLineBytes;
+  return true;
 }
 
 }  // namespace
@@ -95,10 +104,11 @@ EventLogReading ReadEventLog(const fs::path& folder, const std::function<void(co
       reading.failures.push_back("cannot read " + path.string());
       continue;
     }
+    std::vector<char> buffer;
     std::string line;
     bool too_long = false;
     EventRecord record;
-    while (ReadBoundedLine(in, line, too_long)) {
+    while (ReadBoundedLine(in, buffer, line, too_long)) {
       if (!too_long && IsBlank(line)) continue;
       if (too_long || !ParseEventLine(line, &record)) {
         ++reading.skipped;

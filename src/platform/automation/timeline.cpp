@@ -7,25 +7,31 @@ namespace automation {
 
 Timeline::Timeline(engine::Engine& engine) : engine_(engine) {
   // Only the driver makes frames run, so whatever came before it holds no events to interleave.
-  for (const std::string& line : engine_.LogLines()) Add("log", {{"line", line}});
-  for (const std::string& url : engine_.OpenedUrls()) Add("url", {{"url", url}});
-  engine_.AddLogListener([this](const std::string& line) { Add("log", {{"line", line}}); });
-  engine_.AddUrlListener([this](const std::string& url) { Add("url", {{"url", url}}); });
+  for (const std::string& line : engine_.LogLines()) Add(Kind::Log, line);
+  for (const std::string& url : engine_.OpenedUrls()) Add(Kind::Url, url);
+  engine_.AddLogListener([this](const std::string& line) { Add(Kind::Log, line); });
+  engine_.AddUrlListener([this](const std::string& url) { Add(Kind::Url, url); });
 }
 
-void Timeline::AddEvent(const std::string& name, const nlohmann::json& params) {
-  Add("event", {{"name", name}, {"params", params}});
+void Timeline::AddEvent(const std::string& name, const nlohmann::json& params) { Add(Kind::Event, name, params); }
+
+void Timeline::Add(Kind kind, std::string text, nlohmann::json params) {
+  entries_.push_back({engine_.frame(), kind, std::move(text), std::move(params)});
 }
 
-void Timeline::Add(const char* kind, nlohmann::json fields) {
-  fields["frame"] = engine_.frame();
-  fields["kind"] = kind;
-  entries_.push_back(std::move(fields));
+nlohmann::json Timeline::ToJson(const Entry& entry) {
+  switch (entry.kind) {
+    case Kind::Event:
+      return {{"frame", entry.frame}, {"kind", "event"}, {"name", entry.text}, {"params", entry.params}};
+    case Kind::Url: return {{"frame", entry.frame}, {"kind", "url"}, {"url", entry.text}};
+    case Kind::Log: break;
+  }
+  return {{"frame", entry.frame}, {"kind", "log"}, {"line", entry.text}};
 }
 
 nlohmann::json Timeline::Entries(std::size_t since) const {
   nlohmann::json out = nlohmann::json::array();
-  for (std::size_t i = since; i < entries_.size(); ++i) out.push_back(entries_[i]);
+  for (std::size_t i = since; i < entries_.size(); ++i) out.push_back(ToJson(entries_[i]));
   return out;
 }
 

@@ -36,10 +36,19 @@ class Timeline {
   void ExposeTo(AutomationDriver& driver);
 
  private:
-  void Add(const char* kind, nlohmann::json fields);
+  enum class Kind { Event, Url, Log };
+  // Kept plain and turned into JSON only when asked for: a long session makes many entries.
+  struct Entry {
+    std::uint64_t frame;
+    Kind kind;
+    std::string text;        // the event's name, the link or the line
+    nlohmann::json params;   // an event's; null otherwise
+  };
+  void Add(Kind kind, std::string text, nlohmann::json params = nullptr);
+  static nlohmann::json ToJson(const Entry& entry);
 
   engine::Engine& engine_;
-  std::vector<nlohmann::json> entries_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace automation
