@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "platform/analytics/events_tool.h"
 
@@ -45,13 +46,23 @@ std::size_t CountCells(const std::string& csv, std::size_t& at) {
   return cells;
 }
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
+// One folder for the whole run, removed when the fuzzer exits.
+struct ScratchFolder {
+  ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "strikeline-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+const std::filesystem::path& Folder() {
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 }  // namespace
