@@ -221,6 +221,8 @@ TEST(RaycastRenderer, DrawsTheSamePictureAsTheColumnOrderRenderer) {
       {"one column", 1, 48, 33, 0, {5, 5}, HeldWeapon::Rifle, false, false, false, true},
       {"tiny", 3, 2, 200, 0, {40, 40}, HeldWeapon::Pistol, true, true, true, true},
       {"full size", 1280, 720, 20, 3, {6, 6}, HeldWeapon::Rifle, true, true, false, true},
+      {"full size at an odd width, looking up", 1283, 721, 160, -20, {30, 12}, HeldWeapon::Pistol, true, false, false, true},
+      {"full size, low graphics", 1600, 900, 300, 8, {12, 40}, HeldWeapon::Rifle, true, true, true, true},
   };
   const world::Grid grid = Yard();
   const world::PictureSet with = Pictures();
