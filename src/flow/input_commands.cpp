@@ -21,9 +21,10 @@ using automation::Quoted;
 
 using Located = render::DrawnWidget;
 
+// Tenths, rounded up: "0.0 s to go" would read as ready.
 std::string Seconds(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", seconds);
+  std::snprintf(text, sizeof text, "%.1f s", std::ceil(seconds * 10) / 10);
   return text;
 }
 
@@ -86,8 +87,11 @@ input::KeyCode KeyArgument(const Command& c) {
   return *key;
 }
 
-// The pointer goes to `to` first, as a hand moves the mouse before it clicks.
+// The pointer goes to `to` first, as a hand moves the mouse before it clicks; while the level
+// holds the mouse there is no pointer to move (the motion would turn the player), and a click is
+// a shot wherever it was aimed.
 void MoveTo(input::PlayerInput& input, engine::Vec2 to) {
+  if (input.MouseCaptured()) return;
   const engine::Vec2 from = input.Pointer();
   input.Handle(input::InputEvent::Move(to, {to.x - from.x, to.y - from.y}));
 }
