@@ -85,19 +85,22 @@ class Recording {
   sound::ClipRef mix_;
 };
 
-// How much of a star's rectangle carries the earned-star colour: the share of its pixels near
-// `color`. A filled, tinted star is mostly that colour; a hollow, dim one hardly.
+// How much of a star's rectangle carries the earned-star colour: the share of its pixels that are
+// that colour at some brightness (a tinted picture shaded light and dark), at least half as bright
+// as the colour itself. A filled, tinted star is largely that; a hollow, dim one hardly.
 double StarColourShare(render::SurfaceCanvas& canvas, const Json& rect, engine::Color color) {
   const int x0 = static_cast<int>(rect.value("x", 0.0)), y0 = static_cast<int>(rect.value("y", 0.0));
   const int w = static_cast<int>(rect.value("w", 0.0)), h = static_cast<int>(rect.value("h", 0.0));
-  int near = 0;
+  const double cr = color.r, cg = color.g, cb = color.b, cc = cr * cr + cg * cg + cb * cb;
+  int tinted = 0;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) {
       const engine::Color p = canvas.PixelAt(x, y);
-      const int dr = p.r - color.r, dg = p.g - color.g, db = p.b - color.b;
-      near += dr * dr + dg * dg + db * db < 70 * 70;
+      const double k = (p.r * cr + p.g * cg + p.b * cb) / cc;  // how bright, in the colour's own terms
+      const double dr = p.r - k * cr, dg = p.g - k * cg, db = p.b - k * cb;
+      tinted += k >= 0.5 && dr * dr + dg * dg + db * db < 40 * 40;
     }
-  return w > 0 && h > 0 ? static_cast<double>(near) / (w * h) : 0;
+  return w > 0 && h > 0 ? static_cast<double>(tinted) / (w * h) : 0;
 }
 
 class PlayByInput : public ::testing::Test {
@@ -221,8 +224,8 @@ TEST_F(PlayByInput, AFreshPlayerWinsTheFirstLevelWithTheMouseAndKeysAlone) {
   for (int i = 0; i < 3; ++i) {
     const Json rect = game->Ok(Cmd("locate", {{"path", "/GameUI/CompleteScreen/Stars/Star" + std::to_string(i)}}));
     const double share = StarColourShare(canvas, rect, star_color);
-    if (i < stars) EXPECT_GE(share, 0.2) << "earned star " << i << " on the completion screen does not look earned";
-    else EXPECT_LT(share, 0.05) << "unearned star " << i << " on the completion screen looks earned";
+    if (i < stars) EXPECT_GE(share, 0.1) << "earned star " << i << " on the completion screen does not look earned";
+    else EXPECT_LT(share, 0.02) << "unearned star " << i << " on the completion screen looks earned";
   }
 
   // --- back to the menu through the end screen's interstitial; the level list shows the stars
@@ -236,9 +239,11 @@ TEST_F(PlayByInput, AFreshPlayerWinsTheFirstLevelWithTheMouseAndKeysAlone) {
                            star_color);
   };
   const double earned = star_in_row(0, 0), unearned = star_in_row(1, 0);
-  EXPECT_GE(earned, 0.2) << "the won level's star does not look earned in the level list";
-  EXPECT_LT(unearned, 0.05) << "the next level's star looks earned before it is won";
-  EXPECT_GT(earned, 4 * unearned) << "earned and unearned stars look alike in the level list";
+  EXPECT_GE(earned, 0.1) << "the won level's star does not look earned in the level list";
+  EXPECT_LT(unearned, 0.02) << "the next level's star looks earned before it is won";
+  EXPECT_GT(earned, 5 * unearned) << "earned and unearned stars look alike in the level list";
+  std::printf("stars: %d earned; in the level list an earned star is %.0f%% star colour, an unearned one %.0f%%\n", stars,
+              earned * 100, unearned * 100);
 
   // --- the menu's music alone for longer than its loop, to hear the loop point
   TapOn("/Canvas/StoryAndLevelScreen/BackButton");

@@ -13,24 +13,36 @@ const std::vector<KeyCode> kNoKeys;
 }  // namespace
 
 std::optional<KeyBindings> KeyBindings::Load(const std::filesystem::path& content_folder, std::string* error) {
-  const std::filesystem::path file = content_folder / kFileName;
-  std::ifstream in(file, std::ios::binary);
+  Problem problem;
+  auto keys = Load(content_folder, &problem);
+  if (!keys) *error = (content_folder / kFileName).string() + ": " + problem.field + ": " + problem.message;
+  return keys;
+}
+
+std::optional<KeyBindings> KeyBindings::Load(const std::filesystem::path& content_folder, Problem* problem) {
+  std::ifstream in(content_folder / kFileName, std::ios::binary);
   if (!in) {
-    *error = file.string() + ": cannot be read";
+    *problem = {"(the file)", "cannot be read: the game's keys are bound there"};
     return std::nullopt;
   }
   const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
-    *error = file.string() + ": malformed JSON";
+    *problem = {"(the file)", "malformed JSON"};
     return std::nullopt;
   }
-  return FromJson(doc, file.string(), error);
+  return FromJson(doc, problem);
 }
 
-std::optional<KeyBindings> KeyBindings::FromJson(const nlohmann::json& doc, const std::string& file,
-                                                 std::string* error) {
+std::optional<KeyBindings> KeyBindings::FromJson(const nlohmann::json& doc, const std::string& file, std::string* error) {
+  Problem problem;
+  auto keys = FromJson(doc, &problem);
+  if (!keys) *error = file + ": " + problem.field + ": " + problem.message;
+  return keys;
+}
+
+std::optional<KeyBindings> KeyBindings::FromJson(const nlohmann::json& doc, Problem* problem) {
   const auto fail = [&](const std::string& field, const std::string& what) {
-    *error = file + ": " + field + ": " + what;
+    *problem = {field, what};
     return std::nullopt;
   };
   if (!doc.is_object()) return fail("(the file)", "expected an object with \"actions\"");

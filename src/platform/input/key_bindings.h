@@ -22,10 +22,18 @@ class KeyBindings {
  public:
   static constexpr const char* kFileName = "controls.json";
 
+  // What is wrong with a controls file, and where.
+  struct Problem {
+    std::string field;  // "actions.reload[1]", "labels.Escape", "(the file)"
+    std::string message;
+  };
+
   // Nothing, with `*error` naming the file, the field and what is wrong, when the file is
   // missing or broken, or leaves out an action the game needs (an empty list unbinds one).
   static std::optional<KeyBindings> Load(const std::filesystem::path& content_folder, std::string* error);
+  static std::optional<KeyBindings> Load(const std::filesystem::path& content_folder, Problem* problem);
   static std::optional<KeyBindings> FromJson(const nlohmann::json& doc, const std::string& file, std::string* error);
+  static std::optional<KeyBindings> FromJson(const nlohmann::json& doc, Problem* problem);
 
   bool Has(std::string_view action) const { return actions_.find(action) != actions_.end(); }
   // Empty for an action the table does not know.

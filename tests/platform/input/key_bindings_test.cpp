@@ -59,10 +59,10 @@ TEST(KeyBindings, LoadsFromTheContentFolderOrSaysWhyNot) {
   test_support::TempFolder folder;
   std::string error;
   EXPECT_FALSE(input::KeyBindings::Load(folder.path(), &error));
-  EXPECT_NE(error.find("controls.json: cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find("controls.json: (the file): cannot be read"), std::string::npos) << error;
   std::ofstream(folder.path() / "controls.json") << "{ not json";
   EXPECT_FALSE(input::KeyBindings::Load(folder.path(), &error));
-  EXPECT_NE(error.find("controls.json: malformed JSON"), std::string::npos) << error;
+  EXPECT_NE(error.find("controls.json: (the file): malformed JSON"), std::string::npos) << error;
   std::ofstream(folder.path() / "controls.json") << kControls;
   const auto keys = input::KeyBindings::Load(folder.path(), &error);
   ASSERT_TRUE(keys) << error;
