@@ -159,15 +159,26 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   });
 }
 
+level::LevelWorld* Application::PlayedWorld() const {
+  // Asked at every input event (a mouse reports hundreds a second): the search over the scene's
+  // behaviours is made once a frame, since no world comes or goes between frames.
+  if (world_frame_ != engine_->frame()) {
+    auto* world = engine_->FindBehaviour<level::LevelWorld>();
+    world_ = world ? engine::Ref<level::LevelWorld>(world->object().handle(), world) : engine::Ref<level::LevelWorld>();
+    world_frame_ = engine_->frame();
+  }
+  return world_.get();
+}
+
 input::PlayerInput::LevelState Application::LevelNow() const {
-  const auto* world = engine_->FindBehaviour<level::LevelWorld>();
+  const level::LevelWorld* world = PlayedWorld();
   return {world && world->Ready(), world && world->WantsMouseCaptured()};
 }
 
 void Application::HandControlsToLevel() {
   const world::PlayerControls controls = input_->TakeControls();
   if (!input_->PlayerPresent()) return;
-  if (auto* world = engine_->FindBehaviour<level::LevelWorld>()) world->SetControls(controls);
+  if (level::LevelWorld* world = PlayedWorld()) world->SetControls(controls);
 }
 
 void Application::Frame(double unscaled_seconds) {

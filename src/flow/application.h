@@ -21,6 +21,9 @@
 namespace automation {
 class AutomationDriver;
 }
+namespace level {
+class LevelWorld;
+}
 
 namespace flow {
 
@@ -67,7 +70,8 @@ class Application {
   void StartServices(std::unique_ptr<sound::AudioBackend> audio);
   // A full-screen ad covers the game: as on a phone, nothing of the game moves under it.
   bool AdCoversGame() const;
-  // What the level on show wants of the player's input, as of now.
+  // The level's world on show, if any; and what it wants of the player's input, as of now.
+  level::LevelWorld* PlayedWorld() const;
   input::PlayerInput::LevelState LevelNow() const;
   void HandControlsToLevel();
 
@@ -97,6 +101,8 @@ class Application {
 
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<input::PlayerInput> input_;
+  mutable engine::Ref<level::LevelWorld> world_;  // as found in frame world_frame_
+  mutable std::uint64_t world_frame_ = ~std::uint64_t{0};
 };
 
 }  // namespace flow
