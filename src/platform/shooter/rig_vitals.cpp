@@ -28,7 +28,8 @@ void RigVitals::Heal(float amount, bool /*flag*/) {
 
 void RigVitals::TakeDamage(float amount) {
   if (dead_ || !(amount > 0)) return;
-  currentHealth -= amount;
+  // Health stops at 0: what is left is scored after a win, and a blow past death is no debt.
+  currentHealth = std::max(currentHealth - amount, 0.0f);
   SetPainOverlay(true);
   if (auto* sound = object().Get<AudioSource>()) sound->Play();
   // Even a zero time shows the overlay for one frame.
