@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   flow::AddGameCommands(driver);
   std::string error;
   static const input::KeyBindings keys = *input::KeyBindings::FromJson(Json::parse(kControls), "controls.json", &error);
-  input::PlayerInput input(engine, keys, [] { return input::PlayerInput::LevelState{}; });
-  flow::AddInputCommands(driver, input);
+  input::PlayerInput hands(engine, keys, [] { return input::PlayerInput::LevelState{}; });
+  flow::AddInputCommands(driver, hands);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t start = 0, lines = 0;
