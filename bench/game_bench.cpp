@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "bench_support.h"
+#include "flow/bot_hands.h"
 #include "flow/bot_run.h"
 #include "level/bot_pilot.h"
 #include "level/game_controller.h"
@@ -110,6 +111,7 @@ class BareContent {
  public:
   BareContent() {
     WriteText(folder_.path() / "game.json", R"({"firstScene": "Start", "applicationId": "games.strikeline.bench"})");
+    fs::copy_file(bench::ShippedContent() / "controls.json", folder_.path() / "controls.json");
     WriteText(folder_.path() / "scenes" / "Start.json", R"({"objects": [{"name": "Canvas"}]})");
   }
   const fs::path& path() const { return folder_.path(); }
@@ -198,7 +200,8 @@ class PlayedLevel {
   static constexpr int kEnemies = 30;
   static constexpr int kMostWarmUpFrames = 3600;
 
-  PlayedLevel() : content_(kEnemies), app_(bench::LaunchGame(profile_.path(), content_.path())), pilot_(5) {
+  PlayedLevel()
+      : content_(kEnemies), app_(bench::LaunchGame(profile_.path(), content_.path())), hands_(app_->engine(), app_->input()), pilot_(5) {
     RunToMenu(*app_);
     EnterLevel(*app_, kStoryScene, kStory, kLargestLevel);
     KeepPlaying(*app_);
@@ -214,10 +217,13 @@ class PlayedLevel {
     for (int i = 0; i < kMostWarmUpFrames && Alerted() < kEnemies; ++i) Frame();
   }
 
+  // An application frame with the bot's decisions given as a player's input events, as
+  // `strikeline --bot` plays.
   void Frame() {
-    world_->SetControls(pilot_.Decide(*world_));
+    hands_.Give(pilot_.Decide(*world_));
     app_->Frame(kFrame);
   }
+  // The engine's step alone, the decisions handed straight to the world.
   void Step() {
     world_->SetControls(pilot_.Decide(*world_));
     app_->engine().Step(kFrame);
@@ -243,6 +249,7 @@ class PlayedLevel {
   PaddedContent content_;
   ScratchFolder profile_;
   std::unique_ptr<flow::Application> app_;
+  flow::BotHands hands_;
   level::LevelWorld* world_ = nullptr;
   level::BotPilot pilot_;
 };

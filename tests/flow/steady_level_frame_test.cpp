@@ -2,12 +2,13 @@
 // controls, enemies hunting and shooting, the player shooting back, the sound mixed and the 3D
 // view drawn into memory every frame (as `--bot N --view WxH` draws it). Nobody dies and the
 // player has no grenades, so every frame is an ordinary one: a death, an explosion, an end
-// screen or a scene change may allocate.
+// screen, a scene change or the first read of a clip may allocate.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "flow/bot_hands.h"
 #include "flow/bot_run.h"
 #include "level/bot_pilot.h"
 #include "level/level_world.h"
@@ -16,6 +17,7 @@
 #include "platform/render/world_pictures.h"
 #include "platform/shooter/rig_vitals.h"
 #include "platform/shooter/weapon_rack.h"
+#include "platform/sound/clip_library.h"
 #include "support/allocation_counter.h"
 #include "support/temp_folder.h"
 
@@ -45,12 +47,20 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
   level::WorldScreen screen;
   screen.SetPictures(render::LoadWorldPictures(kContent, [](const std::string&) {}));
   level::BotPilot pilot(7);
+  flow::BotHands hands(e, game->app().input());  // as the bot plays: its decisions as input events
   const auto frame = [&] {
-    world->SetControls(pilot.Decide(*world));
+    hands.Give(pilot.Decide(*world));
     game->Frame();
     ASSERT_NE(screen.Draw(e, 160, 120), nullptr);
   };
   for (int i = 0; i < 600; ++i) frame();  // under way: buffers grown, the enemies alerted
+  // Every clip read once, as after the first shot of each weapon: reading one is a load.
+  auto* clips = e.services().Get<sound::ClipLibrary>();
+  ASSERT_NE(clips, nullptr);
+  for (const auto& file : std::filesystem::directory_iterator(kContent / "audio"))
+    if (file.path().extension() == ".wav") {
+      ASSERT_TRUE(clips->Load(file.path().stem().string()).ok()) << file.path();
+    }
   const int shots_before = world->shotsFired;
   for (int i = 0; i < 600; ++i) {
     const long before = test_support::AllocationCount();

@@ -152,6 +152,8 @@ struct EnumNames {
 };
 
 std::string ObjectPathOf(const GameObject* object);
+// The same into `path`, reusing the room it has (for code that names an object every frame).
+void WriteObjectPath(const GameObject* object, std::string& path);
 std::optional<std::string> BehaviourTypeMismatch(GameObject& object, const std::type_info& type,
                                                  const std::string& wanted, Behaviour** out);
 // The behaviour of `copy` that stands where `original` stands on its own object.

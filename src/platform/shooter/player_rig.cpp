@@ -25,6 +25,12 @@ std::optional<PlayerRig> PlayerRig::Find(const engine::Engine& engine) {
   return rig;
 }
 
+float PlayerRig::Yaw() const {
+  float yaw = root ? root->transform().rotation.y : 0.0f;
+  if (look) yaw += look->object().transform().rotation.y;
+  return yaw;
+}
+
 bool RigFinder::StillHolds() const {
   const engine::GameObject* root = root_.get();
   if (!root || !root->activeInHierarchy() || root->name() != PlayerRig::kRootName) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sound/format.h"
+#include "platform/sound/pan.h"
 
 namespace sound {
 namespace {
@@ -17,6 +18,7 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out, std::size_t 
   }
   const float* samples = voice.clip->samples.data();
   const float gain = voice.volume * class_gain;
+  [[maybe_unused]] const StereoGain side = PanGain(voice.pan);  // (only the sums need it)
   for (std::size_t i = 0; i < frames; ++i) {
     if (voice.fade.Silenced()) {
       voice.ended = true;
@@ -35,9 +37,13 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out, std::size_t 
       const std::size_t run = std::min(frames - i, clip_frames - voice.position);
       if constexpr (kSum) {
         const auto g = static_cast<float>(gain * voice.fade.Level());
+        const float gl = g * side.left, gr = g * side.right;
         const float* in = samples + voice.position * 2;
         float* to = out.data() + i * 2;
-        for (std::size_t k = 0; k < run * 2; ++k) to[k] += in[k] * g;
+        for (std::size_t k = 0; k < run; ++k) {
+          to[2 * k] += in[2 * k] * gl;
+          to[2 * k + 1] += in[2 * k + 1] * gr;
+        }
       }
       voice.position += run;
       i += run - 1;
@@ -45,8 +51,8 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out, std::size_t 
     }
     if constexpr (kSum) {
       const auto g = static_cast<float>(gain * voice.fade.Level());
-      out[i * 2] += samples[voice.position * 2] * g;
-      out[i * 2 + 1] += samples[voice.position * 2 + 1] * g;
+      out[i * 2] += samples[voice.position * 2] * (g * side.left);
+      out[i * 2 + 1] += samples[voice.position * 2 + 1] * (g * side.right);
     }
     voice.fade.Step();
     ++voice.position;
@@ -62,7 +68,6 @@ void MixBlock(std::vector<Voice>& voices, const GlobalVolumes& globals, std::spa
   for (Voice& voice : voices) {
     if (!voice.ended) MixVoice<true>(voice, globals.For(voice.kind), out, out.size() / kChannels);
   }
-  for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
 void AdvanceBlock(std::vector<Voice>& voices, std::size_t frames) {
