@@ -132,7 +132,7 @@ BotGame::~BotGame() { app_.reset(); }
 void BotGame::Frame() {
   hands_->CloseAd();
   app_->Frame(kFrame);
-  if (screen_) screen_->Draw(app_->engine(), view_.width, view_.height);
+  last_view_ = screen_ ? screen_->Draw(app_->engine(), view_.width, view_.height) : nullptr;
 }
 
 void BotGame::DrawViewEachFrame(BotView view) {

@@ -31,6 +31,9 @@
 namespace level {
 class WorldScreen;
 }
+namespace world {
+struct FrameBuffer;
+}
 
 namespace flow {
 
@@ -78,6 +81,8 @@ class BotGame {
   // From now on every frame also draws the level's 3D view at `view`'s size (the pictures are
   // read from the content now).
   void DrawViewEachFrame(BotView view);
+  // The view drawn in the last frame; nullptr when none was (no view asked for, or no level).
+  const world::FrameBuffer* LastView() const { return last_view_; }
 
   Application& app() { return *app_; }
 
@@ -99,6 +104,7 @@ class BotGame {
   std::unique_ptr<BotHands> hands_;
   BotView view_;
   std::unique_ptr<level::WorldScreen> screen_;
+  const world::FrameBuffer* last_view_ = nullptr;
 };
 
 // The whole run; status 0 when every level could be played (won or lost), 1 otherwise.
