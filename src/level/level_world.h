@@ -92,6 +92,8 @@ class LevelWorld : public engine::Behaviour {
   bool PlayerDead() const;
   // The view to draw this frame.
   world::View View() const;
+  // Where the enemies still alive stand, on the floor plan (for the radar).
+  std::vector<world::Vec2> LivingEnemyPositions() const;
   // Play runs and the player is alive: the mouse belongs to the game. Paused, ended or dead:
   // it is the menus'.
   bool WantsMouseCaptured() const;
@@ -124,6 +126,7 @@ class LevelWorld : public engine::Behaviour {
   void ThinkEnemies(float seconds);
   void HearNoise(const world::Vec2& at, float range);
   bool PressPauseButton();
+  bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
   bool ready_ = false;

@@ -21,6 +21,8 @@ class Engine;
 
 namespace level {
 
+class LevelWorld;
+
 class WorldScreen {
  public:
   void SetPictures(world::PictureSet pictures) { pictures_ = std::move(pictures); }
@@ -28,10 +30,13 @@ class WorldScreen {
   // Hands the frame's controls to the level and says whether the mouse
   // belongs to the game: true while play runs, false when paused, ended, dead or in a menu.
   bool BeforeFrame(engine::Engine& engine, const world::DeviceInput& input);
-  // The level as the player sees it, at `width` x `height`; nullptr outside a level.
+  // The level as the player sees it, at `width` x `height`, with the HUD's radar (if it shows)
+  // painted over it, under the widgets; nullptr outside a level.
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
+  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;
