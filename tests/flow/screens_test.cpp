@@ -173,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"11-level-hud.jsonl", "/GameUI/HUD", "/GameUI/HUD/TopBar/LevelTimeText", kLevelScreens},
                       Screen{"12-level-paused.jsonl", "/GameUI/PauseScreen", "/GameUI/PauseScreen/Heading", kLevelScreens},
                       Screen{"13-level-complete.jsonl", "/GameUI/CompleteScreen", "/GameUI/CompleteScreen/Heading", kLevelScreens},
-                      Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens}),
+                      Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens},
+                      // A pop-up shows over the screen it came from.
+                      Screen{"15-purchase-done.jsonl", "/Canvas/PopUpSuccessfulScreen",
+                             "/Canvas/PopUpSuccessfulScreen/Frame/Title"}),
     [](const ::testing::TestParamInfo<Screen>& info) {
       std::string name = fs::path(info.param.script).stem().string();
       for (char& c : name)
