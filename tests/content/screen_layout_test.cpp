@@ -398,6 +398,23 @@ Box ParentBox(const engine::GameObject& object) {
   return box;
 }
 
+// The problems of a running screen as shown, every check made, its texts measured; nothing may
+// go under `banner` but a backdrop.
+std::string ReviewShown(const engine::GameObject& screen, const std::optional<Box>& banner) {
+  ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
+  if (banner) review.KeepOutOf(*banner);
+  TextMeasure measure;
+  if (measure.ready())
+    review.MeasureTextsWith(&measure);
+  else
+    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
+  PictureBook pictures;
+  review.LookAtPicturesWith(&pictures);
+  review.Walk(screen, ParentBox(screen));
+  review.CheckAll();
+  return review.Report();
+}
+
 // ---------------------------------------------------------------- the running menu
 
 struct MenuVisit {
@@ -474,36 +491,13 @@ TEST_P(MenuScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredButtons) {
     EXPECT_EQ(shown, count) << path;
   }
 
-  ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
   const std::optional<Box> banner = BannerStrip(e);
   // The banner goes up with the menu and stays up on every menu screen.
   if (std::string(visit.screen) == "MenuScreen") {
     EXPECT_TRUE(banner.has_value()) << "no banner on the main menu";
   }
-  if (banner) review.KeepOutOf(*banner);
-  TextMeasure measure;
-  if (measure.ready())
-    review.MeasureTextsWith(&measure);
-  else
-    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
-  PictureBook pictures;
-  review.LookAtPicturesWith(&pictures);
-  review.Walk(*screen, ParentBox(*screen));
-  review.CheckAll();
-  EXPECT_EQ(review.Report(), "");
+  EXPECT_EQ(ReviewShown(*screen, banner), "");
 }
-
-// The balances a header may show, each the text of one profile number that a renderer writes.
-struct HeaderBalance {
-  const char* text;  // the text object's name in a header
-  std::string_view key;
-  const char* suffix;
-};
-const HeaderBalance kHeaderBalances[] = {
-    {"MedalText", StaticKey::Medal, ""},      {"CashText", StaticKey::Cash, ""},
-    {"StarsText", StaticKey::Star, "/105 "},  {"GrenadeText", StaticKey::Grenade, ""},
-    {"HealthText", StaticKey::Health, ""},    {"ArmorText", StaticKey::Armor, ""},
-};
 
 // A header number nobody fills keeps its authored 0; on a fresh profile (cash and medals above
 // 0) that differs from the balance it stands for.
@@ -520,9 +514,9 @@ TEST_P(MenuScreenLayout, HeaderShowsOnlyTheProfilesBalances) {
   for (const auto& child : header->children()) {
     const auto* text = child->Get<engine::Text>();
     if (!text || !child->activeInHierarchy() || child->name() == "Title") continue;
-    const auto* balance = std::find_if(std::begin(kHeaderBalances), std::end(kHeaderBalances),
-                                       [&](const HeaderBalance& b) { return child->name() == b.text; });
-    if (balance == std::end(kHeaderBalances)) {
+    const auto balance = std::find_if(scenario::kHeaderBalances.begin(), scenario::kHeaderBalances.end(),
+                                      [&](const scenario::HeaderBalance& b) { return child->name() == b.text; });
+    if (balance == scenario::kHeaderBalances.end()) {
       ADD_FAILURE() << engine::ObjectPathOf(child.get()) << " shows \"" << text->text << "\", no balance";
       continue;
     }
@@ -590,18 +584,7 @@ TEST_P(LevelScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredTextsOrButtons
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(screen->activeInHierarchy()) << GetParam().screen << " is not shown";
   EXPECT_FALSE(BannerStrip(e).has_value()) << "the banner is up in a level";
-
-  ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
-  TextMeasure measure;
-  if (measure.ready())
-    review.MeasureTextsWith(&measure);
-  else
-    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
-  PictureBook pictures;
-  review.LookAtPicturesWith(&pictures);
-  review.Walk(*screen, ParentBox(*screen));
-  review.CheckAll();
-  EXPECT_EQ(review.Report(), "");
+  EXPECT_EQ(ReviewShown(*screen, std::nullopt), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLevel, LevelScreenLayout, ::testing::ValuesIn(kLevelVisits),

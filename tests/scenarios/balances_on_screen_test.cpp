@@ -11,25 +11,12 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/widgets.h"
 #include "platform/prefs/pref_store.h"
-#include "profile/static_key.h"
 #include "scenarios/driver_session.h"
 #include "scenarios/player_moves.h"
 #include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
-
-// The balance texts of the menu's headers, by object name, and what each shows.
-struct BalanceText {
-  const char* name;
-  std::string_view key;
-  const char* suffix;
-};
-const BalanceText kBalanceTexts[] = {
-    {"MedalText", StaticKey::Medal, ""},     {"CashText", StaticKey::Cash, ""},
-    {"StarsText", StaticKey::Star, "/105 "}, {"GrenadeText", StaticKey::Grenade, ""},
-    {"HealthText", StaticKey::Health, ""},   {"ArmorText", StaticKey::Armor, ""},
-};
 
 // Every balance text shown now that differs from the profile, one line each; and how many were
 // shown.
@@ -38,8 +25,8 @@ std::string StaleBalances(engine::Engine& e, int* shown) {
   std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
     if (const auto* text = object.Get<engine::Text>())
-      for (const BalanceText& b : kBalanceTexts)
-        if (object.name() == b.name) {
+      for (const HeaderBalance& b : kHeaderBalances)
+        if (object.name() == b.text) {
           ++*shown;
           const std::string want = std::to_string(e.Prefs().GetInt(b.key, 0)) + b.suffix;
           if (text->text != want)
