@@ -151,20 +151,21 @@ TEST_F(GameEconomyTest, WatchersSeeEveryBalanceChangeWhileTheirOwnerLives) {
   ASSERT_NE(screen, nullptr);
   std::vector<std::int32_t> seen;
   std::string_view watched;
-  economy->WatchBalances(screen->Get<engine::UiRect>()->SelfRef<engine::Behaviour>(),
-                         [&] { seen.push_back(store.GetInt(watched, -1)); });
+  GameEconomy& eco = *economy;
+  eco.WatchBalances(screen->Get<engine::UiRect>()->SelfRef<engine::Behaviour>(),
+                    [&] { seen.push_back(store.GetInt(watched, -1)); });
   for (const Balance& b : kBalances) {
-    SCOPED_TRACE(b.key);
+    SCOPED_TRACE(std::string(b.key));
     Set(b.key, 10);
     watched = b.key;
     seen.clear();
-    (economy->*b.add)(2);
-    (economy->*b.subtract)(5);
-    EXPECT_TRUE((economy->*b.check)(1));
+    (eco.*b.add)(2);
+    (eco.*b.subtract)(5);
+    EXPECT_TRUE((eco.*b.check)(1));
     EXPECT_EQ(seen, (std::vector<std::int32_t>{12, 7}));
   }
   seen.clear();
-  economy->BalancesChanged();
+  eco.BalancesChanged();
   EXPECT_EQ(seen.size(), 1u) << "a change announced by other code";
 
   e.Destroy(*screen);
