@@ -357,6 +357,13 @@ const BreakCase kBreakCases[] = {
     {"ClipMissing", [](BrokenContent& c) { fs::remove(c.root() / "audio" / "story_music_3.wav"); },
      "Splash.json", "/AudioClipFiles", "AudioClipFiles.storyMusicAudioClip", "story_music_3"},
 
+    // --- the HUD's radar
+    {"RadarSeesNothing", [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["range"] = 0; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.range", "expected floor units above 0"},
+    {"RadarPaintsOutsideItsSpot",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["innerFraction"] = 1.5; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.innerFraction", "at most 1"},
+
     // --- the pictures' layout table
     {"LayoutOfAMissingPicture", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"no_such\": {\"border\": [1, 1, 1, 1]}}}"); },
      "pictures.json", "pictures/no_such", "", "no picture"},
