@@ -18,6 +18,7 @@
 
 namespace automation {
 class AutomationDriver;
+class Timeline;
 }
 
 namespace flow {
@@ -73,6 +74,9 @@ class Application {
   ClosingStore profile_;
   std::filesystem::path profile_folder_;
   GameConfig config_;
+
+  // Made by ExposeTo(); the engine calls it up to its last log line, so it goes after the engine.
+  std::unique_ptr<automation::Timeline> timeline_;
 
   // --- Platform services -----------------------------------------------------------------
   // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().

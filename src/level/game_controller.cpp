@@ -351,12 +351,12 @@ void GameController::HealthButtonClicked() {
     }
   } else {
     // No pack in stock: the rewarded video is the way to health, whatever the hit points.
-    ShowHealthVideo();
+    ShowHealthVideo(AdPlacement::LevelHealthButton);
   }
   LogEvent("Health_Button_Clicked");
 }
 
-void GameController::HealthRewardedVideo() { ShowHealthVideo(); }
+void GameController::HealthRewardedVideo() { ShowHealthVideo(AdPlacement::LevelHealthVideo); }
 
 void GameController::PauseGame() {
   dontRunAd = true;
@@ -365,7 +365,7 @@ void GameController::PauseGame() {
   Show(gameControllerUi, false, "gameControllerUi");
   Show(gamePauseScreen, true, "gamePauseScreen");
   PauseMusic();
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelPause);
   LogEvent("PauseGame");
 }
 
@@ -429,11 +429,16 @@ void GameController::UpdateLongestShot(float shot) {
 
 void GameController::LevelComplete() {
   StartSequence("WaitForCompleteScreen");
+  outcome_ = "complete";
+  cause_ = "cleared";
   LogEvent("LevelComplete");
 }
 
 void GameController::LevelFaild() {
   StartSequence("WaitForFaildScreen");
+  outcome_ = "fail";
+  // The clock calls this only once it has run out; any other call is the player's death.
+  cause_ = levelTime <= 0 ? "time_out" : "killed";
   LogEvent("LevelFail");
 }
 
@@ -536,7 +541,7 @@ void GameController::ColourStars(std::int32_t stars) {
 
 void GameController::GoToMenu() {
   // Pausing has shown an interstitial already.
-  if (!dontRunAd) ShowInterstitial();
+  if (!dontRunAd) ShowInterstitial(AdPlacement::LevelToMenu);
   engine().SetTimeScale(1);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   StartSequence(LoadAsynchronously("Menu"));
@@ -544,14 +549,14 @@ void GameController::GoToMenu() {
 }
 
 void GameController::RestartLevel() {
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelRestart);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   StartSequence(LoadAsynchronously(engine().ActiveSceneName()));
   LogEvent("RestartLevel");
 }
 
 void GameController::NextLevel() {
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelNext);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   prefs::PrefStore& prefs = engine().Prefs();
   const std::int32_t played = LevelToPlay;
@@ -616,18 +621,40 @@ void GameController::Warn(const std::string& line) {
   if (warned_.insert(line).second) engine().Log(line);
 }
 
+level::LevelReport GameController::Report() const {
+  level::LevelReport report;
+  report.story = lastStoryIndex + 1;
+  report.level = LevelToPlay;
+  report.enemies = TotalEnemy;
+  report.kills = TotalEnemy - TotalEnemyCount;
+  report.headShots = engine().Prefs().GetInt(StaticKey::LevelHeadShot, 0);
+  report.timeLeft = levelTime > 0 ? levelTime : 0;
+  const float bulletsLeft = PlayerBulletsCounts();
+  report.shots = static_cast<std::int32_t>(totalBullets - bulletsLeft);
+  report.accuracy = level::LevelAccuracy(bulletsLeft, totalBullets, TotalEnemy);
+  // Read quietly: a rig that is missing is logged where the level needs it, not here.
+  if (const auto rig = shooter::PlayerRig::Find(engine())) {
+    if (rig->vitals) report.health = rig->vitals->currentHealth;
+    if (rig->rack)
+      if (const engine::GameObject* weapon = rig->rack->weaponInHand.object().get()) report.weapon = weapon->name();
+  }
+  report.outcome = outcome_;
+  report.cause = cause_;
+  return report;
+}
+
 void GameController::LogEvent(const std::string& name) {
-  if (auto* analytics = GameAnalytics::instance.get()) analytics->LogEvent(name);
+  if (auto* analytics = GameAnalytics::instance.get()) analytics->LogEvent(name, level::ToEventParams(Report()));
   else Warn(Missing("GameAnalytics: events are not logged"));
 }
 
-void GameController::ShowInterstitial() {
-  if (auto* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+void GameController::ShowInterstitial(AdPlacement placement) {
+  if (auto* ads = AdsManager::instance.get()) ads->ShowInterstitial(placement);
   else Warn(Missing("AdsManager"));
 }
 
-void GameController::ShowHealthVideo() {
-  if (auto* ads = AdsManager::instance.get()) ads->ShowRewardedVideo(RewardType::HealthPack);
+void GameController::ShowHealthVideo(AdPlacement placement) {
+  if (auto* ads = AdsManager::instance.get()) ads->ShowRewardedVideo(RewardType::HealthPack, placement);
   else Warn(Missing("AdsManager"));
 }
 

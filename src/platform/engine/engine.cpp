@@ -631,11 +631,13 @@ int Engine::RandomRange(int min, int max) {
 void Engine::Log(const std::string& line) {
   log_lines_.push_back(line);
   if (config_.log_sink) config_.log_sink(line);
+  for (const auto& listener : log_listeners_) listener(line);
 }
 
 void Engine::OpenURL(const std::string& url) {
   urls_.push_back(url);
   if (config_.link_opener && IsWebLink(url)) config_.link_opener->Open(url);
+  for (const auto& listener : url_listeners_) listener(url);
 }
 
 }  // namespace engine

@@ -135,6 +135,9 @@ class Engine {
 
   // Platform services run once per frame before the first-frame stages (ad callbacks, ...).
   void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+  // Hear each log line and each opened link as it happens, in order (the driver's timeline).
+  void AddLogListener(std::function<void(const std::string&)> listener) { log_listeners_.push_back(std::move(listener)); }
+  void AddUrlListener(std::function<void(const std::string&)> listener) { url_listeners_.push_back(std::move(listener)); }
   // Runs before the objects of the old scene go (durable profile, music that does not persist).
   void AddSceneChangeListener(std::function<void()> listener) { scene_listeners_.push_back(std::move(listener)); }
 
@@ -247,6 +250,8 @@ class Engine {
   bool quit_ = false;
   std::vector<std::function<void()>> pumps_;
   std::vector<std::function<void()>> scene_listeners_;
+  std::vector<std::function<void(const std::string&)>> log_listeners_;
+  std::vector<std::function<void(const std::string&)>> url_listeners_;
 };
 
 }  // namespace engine
