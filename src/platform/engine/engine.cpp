@@ -88,7 +88,12 @@ void Engine::ApplySceneChange() {
   if (!async_load_) return;
   AsyncLoad& load = *async_load_;
   if (++load.frames_ <= config_.load_frames) {
-    load.progress_ = 0.9f * static_cast<float>(load.frames_) / static_cast<float>(config_.load_frames);
+    // The last loading frame reports the loaded value itself: the product can fall one float
+    // step short of it, and a bar reading "98 %" when full.
+    load.progress_ = load.frames_ == config_.load_frames
+                         ? AsyncLoad::kLoadedProgress
+                         : AsyncLoad::kLoadedProgress * static_cast<float>(load.frames_) /
+                               static_cast<float>(config_.load_frames);
     return;
   }
   auto finished = std::move(async_load_);

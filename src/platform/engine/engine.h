@@ -38,6 +38,9 @@ struct EngineConfig {
 // The state of an asynchronous scene load, as its requester sees it.
 class AsyncLoad {
  public:
+  // What progress() reports once the scene is loaded but not yet activated.
+  static constexpr float kLoadedProgress = 0.9f;
+
   bool done() const { return done_; }
   float progress() const { return progress_; }
   // The scene could not be loaded (unknown name or broken file); the current scene stays.
