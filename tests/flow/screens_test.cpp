@@ -15,6 +15,7 @@
 #include "platform/engine/widgets.h"
 #include "level/level_world.h"
 #include "level/radar.h"
+#include "platform/input/player_input.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/world/radar.h"
 
@@ -358,19 +359,22 @@ TEST_F(ShippedGame, TheRadarPointsToTheEnemiesStillAlive) {
   EXPECT_EQ(RadarMarks(*capture, *radar), 0) << "a mark for a dead enemy";
 }
 
-// Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
-// while paused it changes nothing.
+// Escape at the keys of a level on the shipped scenes: the pause screen, once, and the pause's
+// interstitial over it; pressed again under the ad it changes nothing.
 TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
   ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
-  world::DeviceInput escape;
-  escape.pressedEscape = true;
+  input::PlayerInput& keys = app->input();
+  const input::KeyCode escape = *input::KeyFromName("Escape");
   ASSERT_FALSE(Active("/GameUI/PauseScreen"));
-  capture->Frame(1.0 / 60, &escape);
+  capture->Frame(1.0 / 60);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(app->engine().timeScale(), 0);
   const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
-  capture->Frame(1.0 / 60, &escape);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";
