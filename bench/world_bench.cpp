@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/shooter/rig_vitals.h"
 #include "platform/world/map_writer.h"
+#include "platform/world/radar.h"
 #include "platform/world/raycast_renderer.h"
 #include "support/level_scene.h"
 
@@ -101,7 +102,7 @@ double FrameCopyNs(int width, int height) {
       50);
 }
 
-void RenderView(benchmark::State& state, bool half) {
+void RenderView(benchmark::State& state, bool half, bool radar = false) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const double anchor = ColumnOrderFillNs(width, height);
   const double copy = FrameCopyNs(width, height);
@@ -125,6 +126,12 @@ void RenderView(benchmark::State& state, bool half) {
     view.yaw = map.spawnFacing + std::sin(turn) * 20;  // sway, so the walls do not repeat
     turn += 0.05f;
     renderer.Render(grid, view, pictures, fb);
+    if (radar) {
+      // The HUD's radar as the shipped HUD places it (180 across, its disc inside the rim).
+      std::vector<world::Vec2> enemies;
+      for (const world::SpriteView& s : view.sprites) enemies.push_back(s.position);
+      world::DrawRadar(fb, {110, 90, 77.4f, 24}, view.eye, view.yaw, view.fieldOfView, enemies);
+    }
     benchmark::DoNotOptimize(fb.pixels.data());
   }
   ratio.Report(state);
@@ -132,8 +139,11 @@ void RenderView(benchmark::State& state, bool half) {
 }
 
 void BM_WorldView_30Enemies(benchmark::State& state) { RenderView(state, false); }
+// Against the line above, in the same run: what the radar over the view costs.
+void BM_WorldView_30Enemies_WithRadar(benchmark::State& state) { RenderView(state, false, true); }
 void BM_WorldView_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
 BENCHMARK(BM_WorldView_30Enemies)->Args({1280, 720})->Args({640, 360})->Args({160, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldView_30Enemies_WithRadar)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldView_30Enemies_LowGraphics)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 // A practice scene on the yard of `size` cells: the world's movement, aiming, shots, 30 alerted

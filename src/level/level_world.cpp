@@ -416,6 +416,20 @@ void LevelWorld::CollectTargets() const {
   }
 }
 
+bool LevelWorld::Dead(const EnemyBody& e) const {
+  if (e.dead || !e.object.get()) return true;
+  const enemyai::EnemyVitals* vitals = e.vitals.get();
+  return vitals && vitals->IsDead();
+}
+
+void LevelWorld::LivingEnemyPositions(std::vector<world::Vec2>& positions) const {
+  positions.clear();
+  for (const EnemyBody& e : enemies_) {
+    const engine::GameObject* o = e.object.get();
+    if (o && o->activeInHierarchy() && !Dead(e)) positions.push_back(Floor(o->WorldPosition()));
+  }
+}
+
 world::View LevelWorld::View() const {
   world::View view;
   FillView(view);
@@ -437,8 +451,7 @@ void LevelWorld::FillView(world::View& view) const {
     if (shown == view.sprites.size()) view.sprites.emplace_back();
     world::SpriteView& s = view.sprites[shown++];
     s.position = Floor(o->WorldPosition());
-    const enemyai::EnemyVitals* vitals = e.vitals.get();
-    const bool dead = e.dead || (vitals && vitals->IsDead());
+    const bool dead = Dead(e);
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;
     s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;

@@ -100,6 +100,9 @@ class LevelWorld : public engine::Behaviour {
   world::View View() const;
   // The same into `view`, reusing what it holds (the window's and the bot's every frame).
   void FillView(world::View& view) const;
+  // Where the enemies still alive stand, on the floor plan (for the radar), into `positions`
+  // (whatever it held goes; drawn every frame, so its room is reused).
+  void LivingEnemyPositions(std::vector<world::Vec2>& positions) const;
   // Play runs (the clock is neither stopped nor held under an ad) and the player is alive: the
   // mouse belongs to the game. Paused, ended, dead or under an ad: it is the widgets'.
   bool WantsMouseCaptured() const;
@@ -131,6 +134,7 @@ class LevelWorld : public engine::Behaviour {
   void ExplodeGrenades();
   void ThinkEnemies(float seconds);
   void HearNoise(const world::Vec2& at, float range);
+  bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
   shooter::RigFinder rig_;

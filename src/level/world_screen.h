@@ -9,6 +9,8 @@
 // Outside a story scene Draw gives nullptr. The pictures come from the window's own loader
 // (SDL_image over content/sprites, one per PictureSet::SpriteNames()). The level's controls go
 // in through the application (input::PlayerInput), not here.
+#include <vector>
+
 #include "platform/engine/handle.h"
 #include "platform/world/picture.h"
 #include "platform/world/raycast_renderer.h"
@@ -20,17 +22,23 @@ class Engine;
 namespace level {
 
 class LevelWorld;
+class Radar;
 
 class WorldScreen {
  public:
   void SetPictures(world::PictureSet pictures) { pictures_ = std::move(pictures); }
 
-  // The level as the player sees it, at `width` x `height`; nullptr outside a level.
+  // The level as the player sees it, at `width` x `height`, with the HUD's radar (if it shows)
+  // painted over it, under the widgets; nullptr outside a level.
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
+  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+
   engine::Ref<LevelWorld> world_;  // as last found
+  engine::Ref<Radar> radar_;        // the same
   world::View view_;
+  std::vector<world::Vec2> enemies_;  // the living ones' places, for the radar
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;
