@@ -123,6 +123,14 @@ class StoppingFileOps : public prefs::FileOps {
     if (Drop()) return 0;
     return prefs::FileOps::Rename(from, to);
   }
+  int Link(const std::string& from, const std::string& to) override {
+    if (Drop()) return 0;
+    return prefs::FileOps::Link(from, to);
+  }
+  int Unlink(const std::string& path) override {
+    if (Drop()) return 0;
+    return prefs::FileOps::Unlink(path);
+  }
 
  private:
   static constexpr int kFakeFd = 1 << 20;
