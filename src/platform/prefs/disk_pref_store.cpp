@@ -169,6 +169,9 @@ void DiskPrefStore::Put(std::string_view key, const Value& value) {
   if (!disk_ok_) return;
 
   record_.clear();
+  const std::size_t size = kRecordOverhead + key.size();
+  const std::size_t in_page = journal_bytes_ % kJournalPageBytes;
+  if (in_page + size > kJournalPageBytes && size <= kJournalPageBytes) record_.assign(kJournalPageBytes - in_page, '\0');
   AppendRecord(record_, key, value, write_number);
   // One write(2): once it returns the record is in the kernel and survives a kill of the game.
   if (const int rc = WriteAll(*ops_, journal_fd_.load(std::memory_order_relaxed), record_.data(), record_.size()); rc != 0) {

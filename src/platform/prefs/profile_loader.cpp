@@ -138,7 +138,7 @@ class Reader {
       Finish(report);
       return;
     }
-    RecordScanner scanner(*source, kJournalHeaderSize, RecordScanner::Format::Current, options_.verify_checksums);
+    RecordScanner scanner(*source, kJournalHeaderSize, RecordScanner::Format::Journal, options_.verify_checksums);
     if (head.size() == kJournalHeaderSize) Take(scanner);
     const ScanDamage& damage = scanner.damage();
     report.records = damage.records;

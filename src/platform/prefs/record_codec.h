@@ -27,6 +27,10 @@ inline constexpr std::size_t kRecordHeadBytes = 4 + 2 + 1 + 8;  // marker to wri
 inline constexpr std::size_t kRecordOverhead = kRecordHeadBytes + 4 + 4;
 inline constexpr std::size_t kMaxRecordBytes = kRecordOverhead + kMaxKeyBytes;
 inline constexpr std::size_t kLegacyRecordOverhead = 2 + 1 + 4 + 4;
+// A journal record never straddles a boundary of this many bytes: before one that would, zeros
+// fill the rest of the page. A kill can stop a write(2) between two pages, but never inside one,
+// so no record is ever left half written by a killed game.
+inline constexpr std::size_t kJournalPageBytes = 4096;
 
 // CRC-32 (the zlib and gzip polynomial), `crc` continuing an earlier one.
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);

@@ -84,9 +84,21 @@ DecodeStatus RecordScanner::DecodeHere(DecodedRecord* out) {
   return status;
 }
 
+bool RecordScanner::SkipFiller() {
+  if (format_ != Format::Journal || buffer_[begin_] != '\0') return false;
+  const std::uint64_t at = base_ + begin_;
+  const std::size_t filler = static_cast<std::size_t>(kJournalPageBytes - at % kJournalPageBytes);
+  if (Fill(filler) < filler) return false;
+  for (std::size_t i = 0; i < filler; ++i)
+    if (buffer_[begin_ + i] != '\0') return false;
+  begin_ += filler;
+  return true;
+}
+
 bool RecordScanner::Next(DecodedRecord* out) {
   for (;;) {
     if (Fill(1) == 0) return false;
+    if (SkipFiller()) continue;
     const DecodeStatus status = DecodeHere(out);
     if (status == DecodeStatus::Ok) {
       begin_ += out->size;
@@ -99,7 +111,7 @@ bool RecordScanner::Next(DecodedRecord* out) {
 
 bool RecordScanner::Resynchronise(bool incomplete) {
   const std::uint64_t bad_at = base_ + begin_;
-  if (format_ == Format::Current) {
+  if (format_ != Format::Legacy) {
     DecodedRecord probe;
     ++begin_;
     for (;;) {

@@ -6,7 +6,8 @@
 // starts a record passing its own check and goes on from there, as log readers resynchronise after
 // damage. Records of the first format carry no marker, so there the first bad record ends the read.
 // A file that ends inside a well-formed record has a torn tail: the records before it are the
-// exact complete prefix.
+// exact complete prefix. In a journal, zeros from the end of a record up to the next page boundary
+// are the filler kJournalPageBytes describes, not damage.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,7 +66,7 @@ struct ScanDamage {
 
 class RecordScanner {
  public:
-  enum class Format { Current, Legacy };
+  enum class Format { Current, Journal, Legacy };
 
   // `offset`: where in the file the source starts (after the header), for the offsets reported.
   RecordScanner(ByteSource& source, std::uint64_t offset, Format format, bool verify_checksums);
@@ -79,6 +80,8 @@ class RecordScanner {
  private:
   std::size_t Fill(std::size_t want);
   DecodeStatus DecodeHere(DecodedRecord* out);
+  // At a page's filler: skips it. False when the bytes here are not one.
+  bool SkipFiller();
   // The record here is bad: skips to the next good one. False when none is left.
   bool Resynchronise(bool incomplete);
 
