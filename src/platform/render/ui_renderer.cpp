@@ -8,6 +8,7 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/notice_board.h"
 
 namespace render {
 namespace {
@@ -113,6 +114,7 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
     DrawBanner(*this, *ads);
     DrawAdOverlay(*this, *ads);
   }
+  if (const auto* notices = engine_.services().Get<NoticeBoard>()) DrawNotices(*this, *notices);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
   sprites_.EndFrame();
