@@ -205,7 +205,7 @@ void DiskPrefStore::Sync() {
 }
 
 std::optional<std::string> DiskPrefStore::SaveFailure() {
-  if (access_ == Access::ReadOnly) return std::nullopt;
+  if (access_ == Access::ReadOnly || closed_) return std::nullopt;
   DrainNews();
   if (never_write_ || !disk_ok_ || recovering_) return failure_ ? failure_ : std::optional<std::string>("the profile cannot be written");
   return unstorable_;
@@ -216,11 +216,20 @@ std::optional<std::int64_t> DiskPrefStore::TakeRestoredFrom() { return std::exch
 std::optional<std::string> DiskPrefStore::Close() {
   if (access_ == Access::ReadOnly || !opened_ || closed_) return std::nullopt;
   DrainNews();
-  if (!disk_ok_ && !never_write_) StartRecovery();
-  if (disk_ok_) worker_->Post([this] { FlushJournal(); });
-  worker_->WaitIdle();
+  // Twice at most: a final fsync that fails is answered by writing the whole profile once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!disk_ok_ && !never_write_) StartRecovery();
+    if (disk_ok_) worker_->Post([this] { FlushJournal(); });
+    worker_->WaitIdle();
+    DrainNews();
+    if (disk_ok_ && !recovering_) break;
+  }
+  auto failure = SaveFailure();
+  // Closed: the profile is free for the next launch at once, and nothing more is written.
   closed_ = true;
-  return SaveFailure();
+  disk_ok_ = false;
+  lock_.Release();
+  return failure;
 }
 
 std::optional<std::string> DiskPrefStore::Replace(const ValueMap& values) {

@@ -12,8 +12,11 @@
 
 namespace prefs {
 
-ProfileLock::~ProfileLock() {
+ProfileLock::~ProfileLock() { Release(); }
+
+void ProfileLock::Release() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the flock
+  fd_ = -1;
 }
 
 ProfileLock::Result ProfileLock::Acquire(const std::filesystem::path& folder, std::string* message) {
