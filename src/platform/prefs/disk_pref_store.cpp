@@ -87,7 +87,7 @@ bool DiskPrefStore::Load(std::string* error) {
   const std::string kept = std::to_string(table_.size()) + " keys loaded";
   if (!writer) {
     for (const FileReport& f : load.files) {
-      if (MustSetAside(f.verdict)) Log("prefs: " + PathOf(f.name) + " " + f.detail + "; " + kept + " (read-only, file left as it is)");
+      if (MustSetAside(f.verdict)) Log("prefs: " + PathOf(f.name) + ": " + f.detail + "; " + kept + " (read-only, file left as it is)");
     }
   }
   if (load.restored) {

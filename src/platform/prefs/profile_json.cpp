@@ -20,12 +20,19 @@ constexpr int kDocumentVersion = 1;
 }  // namespace
 
 std::string ProfileToJson(const ValueMap& values) {
-  Json prefs = Json::object();
+  // One key a line, in key order, so two exports compare line by line.
+  std::string out = "{\n  \"strikeline_profile\": " + std::to_string(kDocumentVersion) + ",\n  \"prefs\": {";
+  const char* separator = "\n";
   for (const auto& [key, value] : values) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) prefs[key] = {{"int", *i}};
-    else prefs[key] = {{"float", FormatFloat(std::get<float>(value))}};
+    Json entry;
+    if (const auto* i = std::get_if<std::int32_t>(&value)) entry = {{"int", *i}};
+    else entry = {{"float", FormatFloat(std::get<float>(value))}};
+    out += separator;
+    out += "    " + Json(key).dump() + ": " + entry.dump();
+    separator = ",\n";
   }
-  return Json{{"strikeline_profile", kDocumentVersion}, {"prefs", std::move(prefs)}}.dump(2) + "\n";
+  out += values.empty() ? "}\n}\n" : "\n  }\n}\n";
+  return out;
 }
 
 std::optional<ValueMap> ProfileFromJson(std::string_view text, std::string* error) {
