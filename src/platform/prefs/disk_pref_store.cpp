@@ -78,7 +78,8 @@ bool DiskPrefStore::Load(std::string* error) {
         "; the game goes on from memory and leaves the profile files untouched");
   }
   table_ = std::move(load.table);
-  next_write_ = load.last_write + 1;
+  // Saturating: a write number can only reach the top through a forged file.
+  next_write_ = load.last_write == UINT64_MAX ? UINT64_MAX : load.last_write + 1;
   floor_ = load.floor;
   next_number_ = load.next_number;
   current_intact_ = load.current_intact;

@@ -66,9 +66,10 @@ class Reader {
       read.report.created = read.header.created;
       load_.last_write = std::max(load_.last_write, read.header.last_write);
       if (load_.table.empty() && size > kSnapshotHeaderSize) {
-        const std::uint64_t record_bytes = std::uint64_t{read.header.count} * kRecordOverhead;
+        // The count is only a hint: no more records than the file has room for.
         const std::uint64_t body = size - kSnapshotHeaderSize;
-        load_.table.Reserve(read.header.count, static_cast<std::size_t>(body > record_bytes ? body - record_bytes : 0));
+        const std::uint64_t count = std::min<std::uint64_t>(read.header.count, body / kRecordOverhead);
+        load_.table.Reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(body - count * kRecordOverhead));
       }
     }
     RecordScanner scanner(*source, kSnapshotHeaderSize, RecordScanner::Format::Current, options_.verify_checksums);

@@ -6,9 +6,8 @@
 namespace prefs {
 namespace {
 
-// Two of the largest records beside a chunk, so refills stay rare and a record always fits.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-constexpr std::size_t kBufferBytes = kChunkBytes + 2 * kMaxRecordBytes;
+// The buffer's size while records are small; it grows only to hold a longer record.
+constexpr std::size_t kBufferBytes = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -52,15 +51,14 @@ RecordScanner::RecordScanner(ByteSource& source, std::uint64_t offset, Format fo
 
 std::size_t RecordScanner::Fill(std::size_t want) {
   if (end_ - begin_ >= want || at_end_) return end_ - begin_;
-  if (buffer_.empty()) buffer_.resize(kBufferBytes);
-  if (buffer_.size() - begin_ < want) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    base_ += begin_;
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  while (end_ - begin_ < want && !at_end_) {
-    const long n = source_.Read(buffer_.data() + end_, std::min(kChunkBytes, buffer_.size() - end_));
+  // What is left unread moves to the front: less than a record, so the copy is small.
+  std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+  base_ += begin_;
+  end_ -= begin_;
+  begin_ = 0;
+  if (buffer_.size() < std::max(want, kBufferBytes)) buffer_.resize(std::max(want, kBufferBytes));
+  while (end_ < want && !at_end_) {
+    const long n = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0) damage_.read_error = static_cast<int>(n);
     if (n <= 0) at_end_ = true;
     else end_ += static_cast<std::size_t>(n);

@@ -218,3 +218,36 @@ TEST(WriteOrder, WritesGoOnNumberedAfterEverythingLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace prefs_test;
+
+// The fuzz seeds of the current format are written by hand from the documented format; the loader
+// must agree with them.
+TEST(ProfileLoader, HandWrittenCurrentFormatFilesDecodeAsDocumented) {
+  auto load = [](const char* seed) {
+    const std::string input = ReadFile(fs::path(STRIKELINE_SOURCE_DIR) / "tests/fuzz/prefs_loader" / seed);
+    EXPECT_GT(input.size(), 2u) << seed;
+    const std::size_t snapshot_size = prefs::GetU16(input.data());
+    std::optional<std::string> snapshot;
+    if (snapshot_size != 0xFFFF) snapshot = input.substr(2, snapshot_size);
+    return prefs::LoadProfile(snapshot, input.substr(2 + (snapshot ? snapshot->size() : 0)));
+  };
+  const auto resynchronised = load("resynchronised_journal");
+  EXPECT_EQ(resynchronised.snapshot.verdict, prefs::FileVerdict::Intact);
+  EXPECT_EQ(resynchronised.journal.verdict, prefs::FileVerdict::Damaged);
+  EXPECT_EQ(resynchronised.journal_records, 2u) << "the record after the damaged one is read";
+  const prefs::ValueMap expected{{"AIMSensitivity", 0.5f},
+                                 {"Cash", std::int32_t{-1}},
+                                 {"LongestShot", prefs::FloatFromBits(0x7fc00001)},
+                                 {"Medal", std::int32_t{5}}};
+  EXPECT_TRUE(SameMaps(resynchronised.values, expected)) << Describe(resynchronised.values);
+
+  const auto filler = load("journal_with_page_filler");
+  EXPECT_EQ(filler.journal.verdict, prefs::FileVerdict::Intact);
+  const prefs::ValueMap keys{{"Key0", std::int32_t{0}}, {"Key1", std::int32_t{1}}, {"Key2", std::int32_t{2}}};
+  EXPECT_TRUE(SameMaps(filler.values, keys)) << Describe(filler.values);
+}
+
+}  // namespace
