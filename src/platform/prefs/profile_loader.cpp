@@ -179,9 +179,17 @@ class Reader {
   void Take(RecordScanner& scanner) {
     DecodedRecord rec;
     // A run of writes to one key (a journal left by a killed game) finds its slot once.
+    std::string last_key;
+    StoredValue* slot = nullptr;
     while (scanner.Next(&rec)) {
-      load_.table.Merge(rec.key, rec.value, rec.write_number);
       load_.last_write = std::max(load_.last_write, rec.write_number);
+      if (slot && rec.key == last_key) {
+        if (slot->write_number <= rec.write_number) *slot = {rec.write_number, BitsOf(rec.value), TypeOf(rec.value)};
+        continue;
+      }
+      load_.table.Merge(rec.key, rec.value, rec.write_number);
+      slot = load_.table.Slot(rec.key);
+      last_key.assign(rec.key);
     }
   }
 

@@ -31,6 +31,8 @@ class ProfileTable {
   // The game's own write: always the newest.
   void Set(std::string_view key, const Value& value, std::uint64_t write_number);
   const StoredValue* Find(std::string_view key) const;
+  // The key's slot to change in place; valid until the next key is added.
+  StoredValue* Slot(std::string_view key) { return FindMutable(key); }
   // Room for a snapshot of `entries` keys of `key_bytes` in all, read next.
   void Reserve(std::size_t entries, std::size_t key_bytes);
 

@@ -125,32 +125,6 @@ TEST(ProfileFiles, ALinkToARegularFileIsReadAsThatFile) {
   EXPECT_EQ(std::get<std::int32_t>(Reopen(folder.path()).at("Cash")), 42);
 }
 
-long RssKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  }
-  return -1;
-}
-
-// A one-key journal of `megabytes`, as a killed game that wrote one value millions of times leaves.
-void WriteLongJournal(const fs::path& folder, std::size_t megabytes) {
-  std::string chunk = prefs::EncodeJournalHeader(0);
-  std::ofstream out(folder / prefs::kJournalFile, std::ios::binary);
-  std::uint64_t written = 0, number = 1;
-  while (written < megabytes << 20) {
-    while (chunk.size() < (1u << 20)) {
-      const std::size_t in_page = (written + chunk.size()) % prefs::kJournalPageBytes;
-      if (in_page + prefs::kRecordOverhead + 4 > prefs::kJournalPageBytes) chunk.append(prefs::kJournalPageBytes - in_page, '\0');
-      prefs::AppendRecord(chunk, "Cash", static_cast<std::int32_t>(number), number);
-      ++number;
-    }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    written += chunk.size();
-    chunk.clear();
-  }
-}
-
 std::size_t LongJournalMegabytes() {
   const char* long_run = std::getenv("STRIKELINE_LONG");
   return long_run && std::string(long_run) == "1" ? 130 : 32;
@@ -159,7 +133,7 @@ std::size_t LongJournalMegabytes() {
 TEST(ProfileFiles, ALongJournalIsReadInBoundedMemory) {
   TempFolder folder;
   const std::size_t megabytes = LongJournalMegabytes();
-  WriteLongJournal(folder.path(), megabytes);
+  WriteOneKeyJournal(folder.path(), megabytes);
   // In a child of its own, so the peak it reports is the open's alone.
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -168,10 +142,10 @@ TEST(ProfileFiles, ALongJournalIsReadInBoundedMemory) {
   if (child == 0) {
     ::close(fds[0]);
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const long before = RssKiB("VmRSS:");
+    const long before = ProcStatusKiB("VmRSS:");
     std::string error;
     auto store = prefs::PrefStore::Open(folder.path(), prefs::Access::ReadOnly, {}, &error);
-    const long peak = RssKiB("VmHWM:");
+    const long peak = ProcStatusKiB("VmHWM:");
     long answer[3] = {before, peak, store ? store->GetInt("Cash", -1) : -2};
     if (::write(fds[1], answer, sizeof answer) != sizeof answer) ::_exit(2);
     ::_exit(0);
