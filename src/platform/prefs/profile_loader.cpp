@@ -187,8 +187,7 @@ class Reader {
         if (slot->write_number <= rec.write_number) *slot = {rec.write_number, BitsOf(rec.value), TypeOf(rec.value)};
         continue;
       }
-      load_.table.Merge(rec.key, rec.value, rec.write_number);
-      slot = load_.table.Slot(rec.key);
+      slot = load_.table.Merge(rec.key, rec.value, rec.write_number);
       last_key.assign(rec.key);
     }
   }

@@ -20,7 +20,7 @@ const StoredValue* ProfileTable::Find(std::string_view key) const {
   return const_cast<ProfileTable*>(this)->FindMutable(key);
 }
 
-void ProfileTable::Insert(std::string_view key, const StoredValue& stored) {
+StoredValue* ProfileTable::Insert(std::string_view key, const StoredValue& stored) {
   // Keys arriving in ascending order (a snapshot being read) extend the block; any other goes
   // to the tree. The block's sizes and offsets are 16 and 32 bits, beyond any record's key and
   // the largest profile file.
@@ -28,22 +28,21 @@ void ProfileTable::Insert(std::string_view key, const StoredValue& stored) {
   if (fits && (block_.empty() || KeyOf(block_.back()) < key)) {
     block_.push_back({static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint16_t>(key.size()), stored});
     keys_.append(key);
-    return;
+    return &block_.back().stored;
   }
-  added_.emplace(std::string(key), stored);
   added_key_bytes_ += key.size();
+  return &added_.emplace(std::string(key), stored).first->second;
 }
 
-bool ProfileTable::Merge(std::string_view key, const Value& value, std::uint64_t write_number) {
+StoredValue* ProfileTable::Merge(std::string_view key, const Value& value, std::uint64_t write_number) {
   const StoredValue stored{write_number, BitsOf(value), TypeOf(value)};
+  // A snapshot's keys come in ascending order: one past the block's last cannot be in the block,
+  // so it costs no search there.
+  if ((block_.empty() || KeyOf(block_.back()) < key) && (added_.empty() || !added_.count(key))) return Insert(key, stored);
   StoredValue* found = FindMutable(key);
-  if (!found) {
-    Insert(key, stored);
-    return true;
-  }
-  if (found->write_number > write_number) return false;
-  *found = stored;
-  return true;
+  if (!found) return Insert(key, stored);
+  if (found->write_number <= write_number) *found = stored;
+  return found;
 }
 
 void ProfileTable::Set(std::string_view key, const Value& value, std::uint64_t write_number) {

@@ -26,13 +26,12 @@ struct StoredValue {
 class ProfileTable {
  public:
   // Takes the value unless the key already holds one from a later write: whatever order files
-  // are read in, an older value never replaces a newer one. True when it was taken.
-  bool Merge(std::string_view key, const Value& value, std::uint64_t write_number);
+  // are read in, an older value never replaces a newer one. The key's slot, valid until the next
+  // key is added.
+  StoredValue* Merge(std::string_view key, const Value& value, std::uint64_t write_number);
   // The game's own write: always the newest.
   void Set(std::string_view key, const Value& value, std::uint64_t write_number);
   const StoredValue* Find(std::string_view key) const;
-  // The key's slot to change in place; valid until the next key is added.
-  StoredValue* Slot(std::string_view key) { return FindMutable(key); }
   // Room for a snapshot of `entries` keys of `key_bytes` in all, read next.
   void Reserve(std::size_t entries, std::size_t key_bytes);
 
@@ -51,7 +50,7 @@ class ProfileTable {
   };
   std::string_view KeyOf(const Entry& e) const { return std::string_view(keys_).substr(e.key_at, e.key_size); }
   StoredValue* FindMutable(std::string_view key);
-  void Insert(std::string_view key, const StoredValue& stored);
+  StoredValue* Insert(std::string_view key, const StoredValue& stored);
 
   std::string keys_;
   std::vector<Entry> block_;  // ascending keys
