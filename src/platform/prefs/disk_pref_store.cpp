@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -49,6 +50,8 @@ DiskPrefStore::~DiskPrefStore() {
   Close();
   worker_.reset();  // joined before the descriptor it flushes goes away
   if (const int fd = journal_fd_.exchange(-1); fd >= 0) ops_->Close(fd);
+  // A spare left unused stays on disk: the next open removes it.
+  if (spare_fd_ >= 0) ops_->Close(spare_fd_);
 }
 
 bool DiskPrefStore::Load(std::string* error) {
@@ -103,9 +106,26 @@ bool DiskPrefStore::Load(std::string* error) {
   worker_ = std::make_unique<StoreWorker>([this] { FlushJournal(); }, kFlushPeriod, options_.background_sync);
   if (never_write_ || !lock_.held()) return true;
 
+  const ProfileListing listing = ListProfile(files.Names());
   found_journal_ = load.journal_present;
   found_journal_number_ = load.journal_numbered ? std::optional(load.journal_number) : std::nullopt;
-  found_number_taken_ = found_journal_number_ && ListProfile(files.Names()).older_journals.count(*found_journal_number_);
+  found_number_taken_ = found_journal_number_ && listing.older_journals.count(*found_journal_number_);
+  // A spare journal that was handed over holds writes: it becomes an older journal like any
+  // other; one that was never used is a leftover.
+  std::string spare_now;
+  const auto spare = std::find_if(load.files.begin(), load.files.end(), [](const FileReport& f) { return f.name == kSpareJournalFile; });
+  if (spare != load.files.end()) {
+    std::uint64_t number = spare->numbered && !listing.older_journals.count(spare->number) ? spare->number : next_number_;
+    spare_now = GenerationName(kJournalFile, number);
+    if (const int rc = ops_->Rename(PathOf(kSpareJournalFile), PathOf(spare_now)); rc != 0) {
+      GoMemoryOnly("cannot rename " + PathOf(kSpareJournalFile) + ": " + ErrorText(rc));
+      return true;
+    }
+    next_number_ = std::max(next_number_, number + 1);
+    if (found_journal_number_ && *found_journal_number_ == number) found_number_taken_ = true;
+  } else if (listing.spare_journal) {
+    ops_->Unlink(PathOf(kSpareJournalFile));
+  }
   std::string retired;
   if (load.journal_present && load.journal_reusable && !load.needs_snapshot) {
     // A whole, empty journal: writes go on in it.
@@ -119,6 +139,8 @@ bool DiskPrefStore::Load(std::string* error) {
     found_journal_ = false;
     journal_number_ = load.journal_number;
     journal_bytes_ = kJournalHeaderSize;
+    const std::uint64_t next = journal_number_ + 1;
+    worker_->Post([this, next] { PrepareSpare(next); });
   } else {
     std::string failure;
     if (!StartNewJournal(&failure, &retired)) {
@@ -130,7 +152,9 @@ bool DiskPrefStore::Load(std::string* error) {
 
   for (const FileReport& f : load.files) {
     if (!MustSetAside(f.verdict)) continue;
-    const std::string& now = f.name == kJournalFile && !retired.empty() ? retired : f.name;
+    const std::string& now = f.name == kJournalFile && !retired.empty() ? retired
+                             : f.name == kSpareJournalFile            ? spare_now
+                                                                      : f.name;
     to_set_aside_.push_back({now, f.logical, f.detail + "; " + kept});
   }
   if (load.needs_snapshot) Fold(journal_number_);
@@ -180,6 +204,7 @@ void DiskPrefStore::Put(std::string_view key, const Value& value) {
     return;
   }
   journal_bytes_ += record_.size();
+  unflushed_ = true;
   worker_->MarkDirty();
 }
 
@@ -194,14 +219,20 @@ void DiskPrefStore::Sync() {
   }
   if (journal_bytes_ > options_.compact_journal_bytes && !snapshot_in_flight_) {
     // After a snapshot that failed the journals are still there to fold: no new one is started.
-    std::string failure, retired;
-    if (!last_snapshot_failed_ && !StartNewJournal(&failure, &retired)) {
-      GoMemoryOnly(failure);
-      return;
+    if (last_snapshot_failed_) {
+      Fold(journal_number_);
+    } else if (!TakeSpareJournal()) {
+      std::string failure, retired;
+      if (!StartNewJournal(&failure, &retired)) {
+        GoMemoryOnly(failure);
+        return;
+      }
+      Fold(journal_number_);
     }
-    Fold(journal_number_);
   }
-  worker_->Post([this] { FlushJournal(); });
+  // A scene change that wrote nothing has nothing to make durable.
+  if (unflushed_ || folder_dirty_.load()) worker_->Post([this] { FlushJournal(); });
+  unflushed_ = false;
   DrainNews();
 }
 
@@ -308,39 +339,106 @@ bool DiskPrefStore::StartNewJournal(std::string* failure, std::string* retired) 
   // The new names reach the disk with the journal's first fsync.
   folder_dirty_.store(true);
   worker_->MarkDirty();
+  // A spare made for the journal before is of no use now.
+  worker_->Post([this, number] {
+    DiscardSpare();
+    PrepareSpare(number + 1);
+  });
   return true;
+}
+
+bool DiskPrefStore::TakeSpareJournal() {
+  int fd = -1;
+  {
+    std::lock_guard lock(spare_mutex_);
+    if (spare_fd_ < 0 || spare_number_ != journal_number_ + 1) return false;
+    fd = std::exchange(spare_fd_, -1);
+  }
+  const int old = journal_fd_.exchange(fd);
+  const std::uint64_t old_number = journal_number_;
+  const std::uint64_t number = old_number + 1;
+  journal_number_ = number;
+  next_number_ = std::max(next_number_, number + 1);
+  journal_bytes_ = kJournalHeaderSize;
+  snapshot_in_flight_ = true;
+  worker_->Post([this, old, old_number, number] {
+    // The old journal's last writes reach the disk, then the names change so that prefs.journal is
+    // the journal in use. Until the second rename its writes are safe under the spare's name.
+    int rc = ops_->Fsync(old);
+    ops_->Close(old);
+    const std::string journal = PathOf(kJournalFile);
+    if (rc == 0) rc = ops_->Rename(journal, PathOf(GenerationName(kJournalFile, old_number)));
+    if (rc == 0) rc = ops_->Rename(PathOf(kSpareJournalFile), journal);
+    if (rc == 0) rc = FsyncFolder(*ops_, folder_.string());
+    if (rc != 0) {
+      Tell({News::Kind::SnapshotFailed, "cannot start a new journal in " + folder_.string() + ": " + ErrorText(rc), true});
+      return;
+    }
+    auto failure = FoldNow(number);
+    PrepareSpare(number + 1);
+    Tell(failure ? News{News::Kind::SnapshotFailed, *failure} : News{News::Kind::SnapshotDone, {}});
+  });
+  return true;
+}
+
+void DiskPrefStore::PrepareSpare(std::uint64_t number) {
+  const std::string path = PathOf(kSpareJournalFile);
+  // Never over another file: one there is a journal in use or about to be.
+  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0644);
+  if (fd < 0) return;  // the scene change starts its journal itself
+  const std::string header = EncodeJournalHeader(number);
+  int rc = WriteAll(*ops_, fd, header.data(), header.size());
+  if (rc == 0) rc = ops_->Fsync(fd);
+  if (rc == 0) rc = FsyncFolder(*ops_, folder_.string());
+  if (rc != 0) {
+    ops_->Close(fd);
+    ops_->Unlink(path);
+    return;
+  }
+  std::lock_guard lock(spare_mutex_);
+  if (spare_fd_ >= 0) ops_->Close(spare_fd_);
+  spare_fd_ = fd;
+  spare_number_ = number;
+}
+
+void DiskPrefStore::DiscardSpare() {
+  int fd;
+  {
+    std::lock_guard lock(spare_mutex_);
+    fd = std::exchange(spare_fd_, -1);
+  }
+  // Only a spare never handed over is removed: one that was may hold writes not renamed in yet.
+  if (fd < 0) return;
+  ops_->Close(fd);
+  ops_->Unlink(PathOf(kSpareJournalFile));
 }
 
 void DiskPrefStore::Fold(std::uint64_t generation) {
   snapshot_in_flight_ = true;
   worker_->Post([this, generation] {
-    if (auto failure = KeepDamagedFilesFirst()) {
-      Tell({News::Kind::SnapshotFailed, *failure});
-      return;
-    }
-    FolderFiles files(*ops_, folder_.string());
-    LoadOptions options;
-    options.journals_below = generation;
-    ProfileLoad load = LoadProfileFiles(files, options);
-    if (!load.unreadable.empty()) {
-      Tell({News::Kind::SnapshotFailed, "cannot read " + load.unreadable.front()});
-      return;
-    }
-    SnapshotPlan plan;
-    plan.header.generation = generation;
-    plan.header.floor = load.floor;
-    plan.header.created = platform::UnixNow();
-    plan.header.last_write = load.last_write;
-    plan.keep_current = load.current_intact;
-    plan.current_generation = load.current_generation;
-    if (auto failure = PublishSnapshot(*ops_, folder_.string(), plan, load.table)) {
-      Tell({News::Kind::SnapshotFailed, *failure});
-      return;
-    }
-    current_intact_ = true;
-    current_generation_ = generation;
-    Tell({News::Kind::SnapshotDone, {}});
+    auto failure = FoldNow(generation);
+    Tell(failure ? News{News::Kind::SnapshotFailed, *failure} : News{News::Kind::SnapshotDone, {}});
   });
+}
+
+std::optional<std::string> DiskPrefStore::FoldNow(std::uint64_t generation) {
+  if (auto failure = KeepDamagedFilesFirst()) return failure;
+  FolderFiles files(*ops_, folder_.string());
+  LoadOptions options;
+  options.journals_below = generation;
+  ProfileLoad load = LoadProfileFiles(files, options);
+  if (!load.unreadable.empty()) return "cannot read " + load.unreadable.front();
+  SnapshotPlan plan;
+  plan.header.generation = generation;
+  plan.header.floor = load.floor;
+  plan.header.created = platform::UnixNow();
+  plan.header.last_write = load.last_write;
+  plan.keep_current = load.current_intact;
+  plan.current_generation = load.current_generation;
+  if (auto failure = PublishSnapshot(*ops_, folder_.string(), plan, load.table)) return failure;
+  current_intact_ = true;
+  current_generation_ = generation;
+  return std::nullopt;
 }
 
 void DiskPrefStore::SnapshotFromMemory(ProfileTable table, std::uint64_t floor) {

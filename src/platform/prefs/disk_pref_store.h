@@ -61,6 +61,9 @@ class DiskPrefStore final : public PrefStore {
   // The journal in use is renamed to its numbered name and a new one is started. The retired
   // file's name in `*retired` (empty when there was none in use).
   bool StartNewJournal(std::string* failure, std::string* retired);
+  // Hands the worker's spare journal over as the journal in use, at no file-system call; the
+  // worker then renames it in and folds the old one. False when no spare is ready.
+  bool TakeSpareJournal();
   void Fold(std::uint64_t generation);
   void SnapshotFromMemory(ProfileTable table, std::uint64_t floor);
   void StartRecovery();
@@ -72,6 +75,9 @@ class DiskPrefStore final : public PrefStore {
   }
 
   // On the worker.
+  std::optional<std::string> FoldNow(std::uint64_t generation);
+  void PrepareSpare(std::uint64_t number);
+  void DiscardSpare();
   void FlushJournal();
   std::optional<std::string> KeepDamagedFilesFirst();
   void Tell(News news);
@@ -94,6 +100,7 @@ class DiskPrefStore final : public PrefStore {
   std::optional<std::uint64_t> found_journal_number_;
   bool found_number_taken_ = false;    // its number is taken by a numbered journal already
   std::size_t journal_bytes_ = 0;
+  bool unflushed_ = false;             // appended since the last Sync asked for an fsync
   std::string record_;                 // reused so a write allocates nothing
   bool disk_ok_ = false;               // false: memory only until a snapshot of it is on disk
   bool recovering_ = false;            // that snapshot is on its way
@@ -113,6 +120,9 @@ class DiskPrefStore final : public PrefStore {
   std::mutex news_mutex_;
   std::vector<News> news_;
   std::atomic<bool> has_news_{false};
+  std::mutex spare_mutex_;  // guards the two below
+  int spare_fd_ = -1;
+  std::uint64_t spare_number_ = 0;
 
   // --- the worker's own
   std::vector<DamagedFile> to_set_aside_;

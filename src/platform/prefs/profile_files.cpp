@@ -70,6 +70,7 @@ ProfileListing ListProfile(const std::vector<std::string>& names) {
   for (const auto& name : names) {
     if (name == kSnapshotFile) listing.snapshot = true;
     else if (name == kJournalFile) listing.journal = true;
+    else if (name == kSpareJournalFile) listing.spare_journal = true;
     else if (const auto n = GenerationOf(kSnapshotFile, name)) listing.older_snapshots[*n] = name;
     else if (const auto j = GenerationOf(kJournalFile, name)) listing.older_journals[*j] = name;
     else if (name.starts_with("prefs.") && name.ends_with(kTempSuffix)) listing.temporaries.push_back(name);

@@ -45,6 +45,7 @@ class MemoryFiles final : public ProfileFiles {
 struct ProfileListing {
   bool snapshot = false;                                   // prefs.snapshot
   bool journal = false;                                    // prefs.journal
+  bool spare_journal = false;                              // prefs.journal.next
   std::map<std::uint64_t, std::string> older_snapshots;    // generation: prefs.snapshot.gen-N
   std::map<std::uint64_t, std::string> older_journals;     // number: prefs.journal.gen-N
   std::vector<std::string> temporaries;                    // prefs.*.tmp: a write that never finished

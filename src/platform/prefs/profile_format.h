@@ -10,7 +10,9 @@
 // Snapshot G holds everything written to journals numbered below G; journal J holds writes made
 // after snapshot J began. The journal taken out of use when a new one starts keeps its bytes as
 // "prefs.journal.gen-J", and the snapshot a new one replaces stays as "prefs.snapshot.gen-G",
-// so two older generations and the journals after them are there to restore from. A snapshot
+// so two older generations and the journals after them are there to restore from. The next
+// journal waits as "prefs.journal.next": records go into it from the moment it is handed over,
+// before it is renamed, and a spare that holds no record is left over, not damage. A snapshot
 // written from an imported profile sets its floor to its own generation: nothing older belongs to
 // that profile.
 //
@@ -31,6 +33,9 @@ namespace prefs {
 
 inline constexpr std::string_view kSnapshotFile = "prefs.snapshot";
 inline constexpr std::string_view kJournalFile = "prefs.journal";
+// The next journal, made ready by the worker with its header fsynced, so that starting it at a
+// scene change costs the main thread no file-system call; renamed to kJournalFile once in use.
+inline constexpr std::string_view kSpareJournalFile = "prefs.journal.next";
 inline constexpr std::string_view kLockFile = "prefs.lock";
 inline constexpr std::string_view kTempSuffix = ".tmp";
 inline constexpr std::string_view kGenerationInfix = ".gen-";

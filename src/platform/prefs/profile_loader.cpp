@@ -302,6 +302,14 @@ ProfileLoad LoadProfileFiles(ProfileFiles& files, const LoadOptions& options) {
     reader.ReadJournal(name, number, from);
   }
   if (listing.journal && !reader.Consumed(std::string(kJournalFile))) reader.ReadJournal(std::string(kJournalFile), std::nullopt, from);
+  if (listing.spare_journal) {
+    // Made ready before it was handed over: without a record it was never used.
+    reader.ReadJournal(std::string(kSpareJournalFile), std::nullopt, from);
+    if (!load.files.empty() && load.files.back().name == kSpareJournalFile && load.files.back().records == 0 &&
+        load.files.back().verdict != FileVerdict::Unreadable) {
+      load.files.pop_back();
+    }
+  }
 
   // Every journal number from the base up to the one in use must be there; a journal after a
   // gap, or on a snapshot that is lost, rests on writes that are gone.
@@ -360,7 +368,7 @@ ProfileLoad LoadProfileFiles(ProfileFiles& files, const LoadOptions& options) {
   if (listing.journal) load.journal_present = true;
   bool folds_pending = false;  // older journals the snapshot does not hold yet, or damage to repair
   for (const FileReport& f : load.files) {
-    if (f.logical == kJournalFile && f.name != kJournalFile && f.verdict != FileVerdict::Stale) folds_pending = true;
+    if (f.logical == kJournalFile && f.name != kJournalFile && f.verdict != FileVerdict::Stale && f.records > 0) folds_pending = true;
     if (MustSetAside(f.verdict) || f.legacy) folds_pending = true;
   }
   load.needs_snapshot = (listing.snapshot && !current.intact) || folds_pending ||

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <condition_variable>
 #include <thread>
 
 #include "platform/local_time.h"
@@ -159,7 +160,7 @@ TEST(ProfileFolder, LeftoversAreRemovedAndAtMostThreeDamagedCopiesAreKept) {
   EXPECT_TRUE(fs::exists(folder.path() / "notes.tmp"));
 }
 
-// Records which calls write whole files or fsync, and on which thread.
+// Records which calls write, rename or fsync, and on which thread.
 class ThreadWatch : public prefs::FileOps {
  public:
   struct Call {
@@ -182,17 +183,30 @@ class ThreadWatch : public prefs::FileOps {
     std::lock_guard lock(mutex_);
     return std::exchange(calls_, {});
   }
+  // Waits until the calls since the last Taken hold `steps` in that order, others between them
+  // allowed; the bound only keeps a broken worker from hanging the suite.
+  bool WaitFor(const std::vector<std::string>& steps, std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, bound, [&] {
+      std::size_t next = 0;
+      for (const Call& c : calls_)
+        if (next < steps.size() && c.what == steps[next]) ++next;
+      return next == steps.size();
+    });
+  }
 
  private:
   void Note(std::string what) {
     std::lock_guard lock(mutex_);
     calls_.push_back({std::this_thread::get_id(), std::move(what)});
+    changed_.notify_all();
   }
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::vector<Call> calls_;
 };
 
-TEST(ProfileWorker, OpeningAndSceneChangesLeaveSnapshotsAndFsyncsToTheWorker) {
+TEST(ProfileWorker, OpeningAndSceneChangesLeaveEveryFileWriteButTheJournalsToTheWorker) {
   TempFolder folder;
   {
     auto store = OpenWriter(folder.path());
@@ -209,20 +223,32 @@ TEST(ProfileWorker, OpeningAndSceneChangesLeaveSnapshotsAndFsyncsToTheWorker) {
     return out;
   };
   std::vector<ThreadWatch::Call> all;
+  // The worker's last steps before a scene change can start the next journal: the spare made
+  // ready (its open, its fsync, the folder's fsync).
+  const std::vector<std::string> spare_ready = {"open prefs.journal.next", "fsync", "fsync"};
+  // A scene change that started a new journal: the spare renamed in, then the next one made ready.
+  const std::vector<std::string> rotated = {"rename to prefs.journal", "open prefs.journal.next", "fsync", "fsync"};
   auto store = OpenWriter(folder.path(), nullptr, options);
+  ASSERT_TRUE(ops->WaitFor(spare_ready));
   // The main thread only starts a new journal; the snapshot and every fsync are the worker's.
   auto calls = ops->Taken();
   all.insert(all.end(), calls.begin(), calls.end());
   EXPECT_EQ(on_main(calls), (std::vector<std::string>{"rename to prefs.journal.gen-0", "open prefs.journal.tmp",
                                                       "rename to prefs.journal"}));
   for (int scene = 0; scene < 3; ++scene) {
-    for (int i = 0; i < 100; ++i) store->SetInt(KeyName("Key", static_cast<std::size_t>(i)), scene * 1000 + i);
+    for (int i = 0; i < 100; ++i) store->SetInt(KeyName("Key", static_cast<std::size_t>(i)), (scene + 1) * 1000 + i);
     store->Sync();
+    // The fold of the open, or of the scene before, may still be telling the main thread it is
+    // done; once it has, the journal is past its limit and the next Sync hands the spare over.
+    for (int tries = 0; tries < 1000000 && !ops->WaitFor(rotated, std::chrono::milliseconds(0)); ++tries) {
+      store->Sync();
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(ops->WaitFor(rotated)) << "scene " << scene;
     calls = ops->Taken();
     all.insert(all.end(), calls.begin(), calls.end());
-    for (const auto& what : on_main(calls)) {
-      EXPECT_NE(what.find("journal"), std::string::npos) << "scene " << scene << ": " << what << " on the main thread";
-    }
+    // The next journal was made ready by the worker: the scene change only hands it over.
+    for (const auto& what : on_main(calls)) ADD_FAILURE() << "scene " << scene << ": " << what << " on the main thread";
   }
   EXPECT_EQ(store->Close(), std::nullopt);
   calls = ops->Taken();
@@ -233,7 +259,7 @@ TEST(ProfileWorker, OpeningAndSceneChangesLeaveSnapshotsAndFsyncsToTheWorker) {
     ++snapshots;
     EXPECT_NE(c.thread, main) << "a snapshot was put in place on the main thread";
   }
-  EXPECT_GE(snapshots, 1u) << "the worker made no snapshot";
+  EXPECT_GE(snapshots, 3u) << "the fold at open and those after the scene changes";
 }
 
 }  // namespace
