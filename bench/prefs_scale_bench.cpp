@@ -3,8 +3,11 @@
 //   - open: the launch's open of the profile to its first read. Anchor: read(2) of the snapshot
 //     file's bytes, the floor any loader of the whole profile pays. SQLite opens lazily, so its
 //     open is shown twice: to the first read, and with every row read into memory as the store does.
-//   - scene changes: 200 writes then the scene change's Sync, 40 times; counters give the longest
-//     and median main-thread pause at the scene change, and the longest single write, for both.
+//   - scene changes: 300 writes then the scene change's Sync, 30 times, back to back or with the
+//     game playing on between them; counters give the longest and median main-thread pause at the
+//     scene change, the longest single write, and how many scene changes started a new journal
+//     (each one a snapshot for the worker). SQLite commits every write, so its scene change has
+//     nothing left to do and its pauses are in the writes.
 //   - a 130 MB one-key journal left by a killed game: the open's time and resident memory, in a
 //     child process of its own so the figure is the open's alone.
 //   ./build/release/strikeline_bench --benchmark_filter='Scale'
@@ -18,6 +21,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -128,19 +132,24 @@ BENCHMARK(BM_ScaleSqliteOpenAndReadAll)->Arg(100000)->Arg(1000000)->Unit(benchma
 struct Pauses {
   std::vector<double> scene_change_us;
   double longest_write_us = 0;
+  int new_journals = 0;
   void Report(benchmark::State& state) {
     std::sort(scene_change_us.begin(), scene_change_us.end());
     state.counters["max_pause_us"] = scene_change_us.empty() ? 0 : scene_change_us.back();
     state.counters["p50_pause_us"] = scene_change_us.empty() ? 0 : scene_change_us[scene_change_us.size() / 2];
     state.counters["max_write_us"] = longest_write_us;
+    state.counters["new_journals"] = new_journals;
   }
 };
 
-constexpr int kScenes = 40;
-constexpr int kWritesPerScene = 200;
+constexpr int kScenes = 30;
+constexpr int kWritesPerScene = 300;
 
+// Scenes of writes, each ended by a scene change; between two scenes the game plays on for
+// `range(1)` milliseconds (0: back to back, the worker never catching up).
 void BM_ScalePrefsSceneChanges(benchmark::State& state) {
   const auto keys = static_cast<std::size_t>(state.range(0));
+  const auto between = std::chrono::milliseconds(state.range(1));
   LargeProfile& profile = ProfileOf(keys);
   Pauses pauses;
   for (auto _ : state) {
@@ -154,12 +163,17 @@ void BM_ScalePrefsSceneChanges(benchmark::State& state) {
     for (int scene = 0; scene < kScenes; ++scene) {
       for (int w = 0; w < kWritesPerScene; ++w, k += 7919) {
         const auto start = Clock::now();
-        store->SetInt(KeyAt(k % keys), scene * 1000 + w);
+        store->SetInt(KeyAt(k % keys), (scene + 1) * 1000 + w);
         pauses.longest_write_us = std::max(pauses.longest_write_us, Micros(Clock::now() - start));
       }
+      const auto before = fs::file_size(copy.path() / prefs::kJournalFile);
       const auto start = Clock::now();
       store->Sync();
       pauses.scene_change_us.push_back(Micros(Clock::now() - start));
+      state.PauseTiming();
+      std::this_thread::sleep_for(between);
+      if (fs::file_size(copy.path() / prefs::kJournalFile) < before) ++pauses.new_journals;
+      state.ResumeTiming();
     }
     state.PauseTiming();
     store.reset();  // the quit waits for the worker's last snapshot
@@ -167,7 +181,13 @@ void BM_ScalePrefsSceneChanges(benchmark::State& state) {
   }
   pauses.Report(state);
 }
-BENCHMARK(BM_ScalePrefsSceneChanges)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScalePrefsSceneChanges)
+    ->Args({100000, 0})
+    ->Args({100000, 150})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ScaleSqliteSceneChanges(benchmark::State& state) {
   const auto keys = static_cast<std::size_t>(state.range(0));
@@ -183,7 +203,7 @@ void BM_ScaleSqliteSceneChanges(benchmark::State& state) {
     for (int scene = 0; scene < kScenes; ++scene) {
       for (int w = 0; w < kWritesPerScene; ++w, k += 7919) {
         const auto start = Clock::now();
-        db.Set(KeyAt(k % keys), scene * 1000 + w);
+        db.Set(KeyAt(k % keys), (scene + 1) * 1000 + w);
         pauses.longest_write_us = std::max(pauses.longest_write_us, Micros(Clock::now() - start));
       }
       // Every write is committed already: the scene change has nothing left to do.

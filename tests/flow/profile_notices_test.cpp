@@ -74,7 +74,8 @@ TEST_F(ProfileNoticesTest, ARestoredProfileIsToldForTheFirstSecondsOfOneRun) {
   const std::string told = "Your profile was restored from " + platform::LocalTimeText(older.created);
   EXPECT_EQ(Notices(), Json::array({told}));
   EXPECT_EQ(app->prefs().GetInt("Cash", 0), 502) << "nothing was lost: the journals after that copy are there";
-  // Drawn over the first screen: the amber edge of the notice's strip at the top left.
+  // Drawn over the first screen (no banner, no level): the amber edge of the notice's strip at
+  // the top.
   driver->Handle(R"({"cmd":"step","frames":2})");
   const auto edge = capture->Draw().PixelAt(122, 30);
   EXPECT_EQ(edge.r, 255);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/canvas_layout.h"
+
 namespace render {
 
 class UiRenderer;
@@ -13,7 +15,9 @@ struct NoticeBoard {
   std::vector<std::string> lines;  // top to bottom
 };
 
-// A dark strip per line along the top of the canvas, an amber edge, the text in white.
-void DrawNotices(UiRenderer& ui, const NoticeBoard& board);
+// A dark strip per line with an amber edge, the text in white, where it hides nothing the player
+// needs: over the ad banner while one is shown (the menus), under the top band of a level's
+// display (its title, timer and count), else along the top (splash, loading, consent).
+void DrawNotices(UiRenderer& ui, const NoticeBoard& board, const CanvasRect& banner, bool level_on_show);
 
 }  // namespace render
