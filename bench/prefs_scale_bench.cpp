@@ -12,6 +12,7 @@
 //     child process of its own so the figure is the open's alone.
 //   ./build/release/strikeline_bench --benchmark_filter='Scale'
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,10 +88,16 @@ LargeProfile& ProfileOf(std::size_t keys) {
   return *slot;
 }
 
+// The anchor: the file's bytes into memory with read(2), a megabyte at a time.
 double ReadFileMicros(const fs::path& file) {
   const auto start = Clock::now();
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string bytes(static_cast<std::size_t>(fs::file_size(file)), '\0');
+  std::size_t got = 0;
+  for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, std::min<std::size_t>(1 << 20, bytes.size() - got))) > 0;) {
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   benchmark::DoNotOptimize(bytes.data());
   return Micros(Clock::now() - start);
 }
