@@ -52,8 +52,16 @@ int main(int argc, char** argv) {
       ->allow_extra_args();
 
   std::optional<std::string> events_profile;
-  auto* events_cmd = app.add_subcommand("events", "Count the analytics events of the local event log");
+  bool events_csv = false, events_funnel = false;
+  std::string events_sqlite;
+  auto* events_cmd = app.add_subcommand("events", "Count, export or chart the analytics events of the local event log");
   events_cmd->add_option("--profile", events_profile, "Profile folder (default: the player's)")->type_name("DIR");
+  auto* csv_flag = events_cmd->add_flag("--csv", events_csv, "Print every event as CSV");
+  auto* sqlite_opt = events_cmd->add_option("--sqlite", events_sqlite, "Write every event to a new SQLite database")
+                         ->type_name("FILE");
+  auto* funnel_flag = events_cmd->add_flag("--funnel", events_funnel, "Print launches, menu, level start and complete per level");
+  csv_flag->excludes(sqlite_opt)->excludes(funnel_flag);
+  sqlite_opt->excludes(funnel_flag);
 
   std::optional<std::string> check_content;
   auto* check_cmd = app.add_subcommand("check-content", "Check the game's content: scenes, catalogues, pictures, clips");
@@ -64,7 +72,13 @@ int main(int argc, char** argv) {
   // A subcommand runs instead of the game: `if (*tool) return RunTool(...);`, one line each.
   if (*prefs_cmd) return prefs::RunPrefsTool(platform::ProfileFolder(prefs_profile), prefs_args, std::cout, std::cerr);
   if (*check_cmd) return flow::RunContentCheck(platform::ContentFolder(check_content), std::cout, std::cerr);
-  if (*events_cmd) return analytics::CountEvents(platform::ProfileFolder(events_profile), std::cout, std::cerr);
+  if (*events_cmd) {
+    const auto folder = platform::ProfileFolder(events_profile);
+    if (events_csv) return analytics::ExportCsv(folder, std::cout, std::cerr);
+    if (!events_sqlite.empty()) return analytics::ExportSqlite(folder, events_sqlite, std::cout, std::cerr);
+    if (events_funnel) return analytics::PrintFunnel(folder, std::cout, std::cerr);
+    return analytics::CountEvents(folder, std::cout, std::cerr);
+  }
 
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;

@@ -5,7 +5,9 @@
 
 #include "flow/game_commands.h"
 #include "platform/automation/automation_driver.h"
+#include "platform/automation/timeline.h"
 #include "platform/paths.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/sound/wav_file_backend.h"
 
 namespace flow {
@@ -87,8 +89,23 @@ std::optional<std::string> Application::Close() {
   ads_.reset();
   clips_.reset();
   sound_.reset();
+  timeline_.reset();
   return profile_.store ? profile_.store->Close() : std::nullopt;
 }
+
+namespace {
+
+// Where the banner shows on the 1280x720 canvas (y down), as the window draws it; null when hidden.
+automation::Json BannerRect(const ads::AdMediation& ads) {
+  const auto placement = ads.ShownBanner();
+  if (!placement) return nullptr;
+  const render::CanvasRect rect = render::BannerRect(ads);
+  return {{"position", placement->position == ads::BannerPosition::TOP ? "TOP" : "BOTTOM"},
+          {"type", placement->type == ads::BannerType::SmartBanner ? "SmartBanner" : "Banner"},
+          {"x", rect.x}, {"y", rect.y}, {"width", rect.w}, {"height", rect.h}};
+}
+
+}  // namespace
 
 void Application::StartServices(std::unique_ptr<sound::AudioBackend> audio) {
   engine::Engine& e = *engine_;
@@ -141,7 +158,14 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
 
   AddGameCommands(driver);
 
+  timeline_ = std::make_unique<automation::Timeline>(*engine_);
+  analytics_->AddListener([timeline = timeline_.get()](const analytics::EventRecord& record) {
+    timeline->AddEvent(record.name, record.params);
+  });
+  timeline_->ExposeTo(driver);
+
   driver.AddState("banner", [this] { return Json(ads_->BannerShown()); });
+  driver.AddState("bannerRect", [this] { return BannerRect(*ads_); });
   driver.AddState("ad", [this] { return Json(std::string(ads::AdOnShowName(ads_->OnShow()))); });
   driver.AddState("music", [this] {
     Json tracks = Json::array();

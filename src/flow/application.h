@@ -19,6 +19,7 @@
 
 namespace automation {
 class AutomationDriver;
+class Timeline;
 }
 
 namespace flow {
@@ -77,6 +78,9 @@ class Application {
   std::filesystem::path profile_folder_;
   GameConfig config_;
   ProfileNotices notices_;
+
+  // Made by ExposeTo(); the engine calls it up to its last log line, so it goes after the engine.
+  std::unique_ptr<automation::Timeline> timeline_;
 
   // --- Platform services -----------------------------------------------------------------
   // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().

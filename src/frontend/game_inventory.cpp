@@ -36,6 +36,11 @@ void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();
 }
 
+// Store indices as the catalogue orders them.
+constexpr std::int32_t kWeaponStore = 0;
+constexpr std::int32_t kGrenadeStore = 1;
+constexpr std::int32_t kHealthStore = 2;
+
 // The pop-ups belong to the navigator, found by its object's name.
 Menu* Navigator(engine::Engine& engine) {
   engine::GameObject* object = engine.Find("Menu");
@@ -156,9 +161,9 @@ void GameInventory::ItemBuyFromInventory() {
     }
     economy->SubtractCash(price);
     prefs.SetInt(CompositeKey::ItemBuyStatus(chosen.store, chosen.item), 1);
-    if (chosen.store == 2) economy->AddHealth(item->inventoryAmmo);
-    else if (chosen.store == 1) economy->AddGrenade(item->inventoryAmmo);
-    else if (chosen.store == 0) UpdateSecondaryPrimaryUse();
+    if (chosen.store == kHealthStore) economy->AddHealth(item->inventoryAmmo);
+    else if (chosen.store == kGrenadeStore) economy->AddGrenade(item->inventoryAmmo);
+    else if (chosen.store == kWeaponStore) UpdateSecondaryPrimaryUse();
   } else {
     return;  // no currency: not for sale
   }
@@ -171,8 +176,11 @@ void GameInventory::UpdateSecondaryPrimaryUse() {
   const frontend::InventorySelection chosen = frontend::InventorySelection::Read(engine());
   auto& prefs = engine().Prefs();
 
-  // The weapon is looked up in the weapon list, whatever store is selected.
-  if (chosen.itemInfo) {
+  // Only a weapon the player owns, chosen in the weapon store, changes the loadout: a browsed
+  // weapon or an item of another store selected at a menu start must not arm the level for free.
+  const bool ownedWeapon = chosen.itemInfo && chosen.store == kWeaponStore &&
+                           prefs.GetInt(CompositeKey::ItemBuyStatus(kWeaponStore, chosen.item), 0) != 0;
+  if (ownedWeapon) {
     if (const InventoryGame::InventoryInformation* weapon = getSelectedInventoryInformation(chosen.item)) {
       if (weapon->gunType == InventoryGame::gunType::Primary) {
         prefs.SetInt(StaticKey::PrimaryWeapon, chosen.item);

@@ -176,26 +176,28 @@ void Menu::_No_ExitGame() {
 
 void Menu::RateUs() {
   frontend::PlayClick(engine());
-  frontend::OpenWebLink(engine(), frontend::WithQuery(storeWebAddress, "/store/apps/details", "id", engine().ApplicationId()));
-  frontend::LogEvent(engine(), "RateUs");
+  const std::string url = frontend::WithQuery(storeWebAddress, "/store/apps/details", "id", engine().ApplicationId());
+  frontend::OpenWebLink(engine(), url);
+  frontend::LogEvent(engine(), "RateUs", {{"url", url}});
 }
 
 void Menu::MoreGames() {
   frontend::PlayClick(engine());
-  frontend::OpenWebLink(engine(), frontend::WithQuery(storeWebAddress, "/store/apps/developer", "id", developerId));
-  frontend::LogEvent(engine(), "MoreGames");
+  const std::string url = frontend::WithQuery(storeWebAddress, "/store/apps/developer", "id", developerId);
+  frontend::OpenWebLink(engine(), url);
+  frontend::LogEvent(engine(), "MoreGames", {{"url", url}});
 }
 
 void Menu::PrivacyPolicy() {
   frontend::PlayClick(engine());
   frontend::OpenWebLink(engine(), privacyPolicyUrl);
-  frontend::LogEvent(engine(), "PrivacyPolicy");
+  frontend::LogEvent(engine(), "PrivacyPolicy", {{"url", privacyPolicyUrl}});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Adverts
 
-void Menu::ShowMoreGameAds() { frontend::ShowInterstitial(engine()); }
+void Menu::ShowMoreGameAds() { frontend::ShowInterstitial(engine(), AdPlacement::MenuMoreGames); }
 
 void Menu::ShowRewardedVideCash() {
   frontend::PlayClick(engine());
@@ -296,7 +298,7 @@ void Menu::GamePlayButtonClicked() {
     engine().Log("There is no level to play");
     return;
   }
-  frontend::ShowInterstitial(engine());
+  frontend::ShowInterstitial(engine(), AdPlacement::MenuPlay);
   frontend::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(loadingScreen, true);

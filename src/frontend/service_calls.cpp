@@ -15,6 +15,10 @@ void LogEvent(engine::Engine&, std::string_view eventName) {
   if (GameAnalytics::instance) GameAnalytics::instance->LogEvent(eventName);
 }
 
+void LogEvent(engine::Engine&, std::string_view eventName, const analytics::EventParams& params) {
+  if (GameAnalytics::instance) GameAnalytics::instance->LogEvent(eventName, params);
+}
+
 void ApplyStoredVolumes(engine::Engine&) {
   if (AudioClipFiles::instance) AudioClipFiles::instance->SettingGlobalSoundAndMusicVolume();
 }
@@ -29,8 +33,8 @@ void ShowBanner(engine::Engine&) {
   if (AdsManager::instance) AdsManager::instance->ShowBanner();
 }
 
-void ShowInterstitial(engine::Engine&) {
-  if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+void ShowInterstitial(engine::Engine&, AdPlacement placement) {
+  if (AdsManager::instance) AdsManager::instance->ShowInterstitial(placement);
 }
 
 void ShowRewardedVideo(engine::Engine&, MenuVideo video, std::int32_t amount) {
@@ -38,15 +42,15 @@ void ShowRewardedVideo(engine::Engine&, MenuVideo video, std::int32_t amount) {
   if (!ads) return;
   switch (video) {
     case MenuVideo::NoReward:
-      ads->ShowRewardedVideo(RewardType::NoReward);
+      ads->ShowRewardedVideo(RewardType::NoReward, AdPlacement::MenuExit);
       break;
     case MenuVideo::Cash:
       ads->rewardAmount = amount;
-      ads->ShowRewardedVideo(RewardType::Cash);
+      ads->ShowRewardedVideo(RewardType::Cash, AdPlacement::MenuCashVideo);
       break;
     case MenuVideo::Medal:
       ads->rewardAmount = amount;
-      ads->ShowRewardedVideo(RewardType::Medal);
+      ads->ShowRewardedVideo(RewardType::Medal, AdPlacement::MenuMedalVideo);
       break;
   }
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/analytics/event_record.h"
+#include "services/ads_manager.h"
+
 namespace engine {
 class Engine;
 }
@@ -13,13 +16,14 @@ namespace frontend {
 
 void PlayClick(engine::Engine& engine);
 void LogEvent(engine::Engine& engine, std::string_view eventName);
+void LogEvent(engine::Engine& engine, std::string_view eventName, const analytics::EventParams& params);
 
 void ApplyStoredVolumes(engine::Engine& engine);
 // Starts the menu music unless the background track is playing already.
 void StartBackgroundMusicIfSilent(engine::Engine& engine);
 
 void ShowBanner(engine::Engine& engine);
-void ShowInterstitial(engine::Engine& engine);
+void ShowInterstitial(engine::Engine& engine, AdPlacement placement);
 
 // The menu's rewarded videos: one that pays nothing (the exit screen) and the two that pay an
 // amount of cash or medals when watched to the end.

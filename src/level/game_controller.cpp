@@ -17,6 +17,7 @@
 #include "profile/composite_key.h"
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
+#include "profile/wrapping_int.h"
 #include "services/ads_manager.h"
 #include "services/audio_clip_files.h"
 #include "services/game_analytics.h"
@@ -325,10 +326,7 @@ void GameController::ShowHealth() {
 void GameController::UpdateLevelTimer(float totalSeconds) {
   if (levelTime <= 0) {
     SetText(levelTimeText, "00:00");
-    if (!timeOutReported_) {
-      timeOutReported_ = true;
-      LevelFaild();
-    }
+    LevelFaild();  // the first time only: the attempt's outcome is decided then
     return;
   }
   SetText(levelTimeText, level::CountdownText(totalSeconds));
@@ -351,12 +349,12 @@ void GameController::HealthButtonClicked() {
     }
   } else {
     // No pack in stock: the rewarded video is the way to health, whatever the hit points.
-    ShowHealthVideo();
+    ShowHealthVideo(AdPlacement::LevelHealthButton);
   }
   LogEvent("Health_Button_Clicked");
 }
 
-void GameController::HealthRewardedVideo() { ShowHealthVideo(); }
+void GameController::HealthRewardedVideo() { ShowHealthVideo(AdPlacement::LevelHealthVideo); }
 
 void GameController::PauseGame() {
   dontRunAd = true;
@@ -365,7 +363,7 @@ void GameController::PauseGame() {
   Show(gameControllerUi, false, "gameControllerUi");
   Show(gamePauseScreen, true, "gamePauseScreen");
   PauseMusic();
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelPause);
   LogEvent("PauseGame");
 }
 
@@ -405,21 +403,18 @@ void GameController::NPCDie(const std::optional<std::string>& hitBody, float max
     UpdateLongestShot(maximumDistance);
   }
   --TotalEnemyCount;
-  // A death beyond the count (a character outside "LevelEnemy") must not pay the level twice.
-  if (TotalEnemyCount <= 0 && !completionStarted_) {
-    completionStarted_ = true;
-    LevelComplete();
-  }
+  // A death beyond the count (a character outside "LevelEnemy") finds the outcome decided.
+  if (TotalEnemyCount <= 0) LevelComplete();
 }
 
 void GameController::LevelKillShotAdd() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::LevelKillShot, prefs.GetInt(StaticKey::LevelKillShot, 0) + 1);
+  prefs.SetInt(StaticKey::LevelKillShot, WrappingAdd(prefs.GetInt(StaticKey::LevelKillShot, 0), 1));
 }
 
 void GameController::LevelHeadShotAdd() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::LevelHeadShot, prefs.GetInt(StaticKey::LevelHeadShot, 0) + 1);
+  prefs.SetInt(StaticKey::LevelHeadShot, WrappingAdd(prefs.GetInt(StaticKey::LevelHeadShot, 0), 1));
 }
 
 void GameController::UpdateLongestShot(float shot) {
@@ -427,13 +422,22 @@ void GameController::UpdateLongestShot(float shot) {
   if (shot > prefs.GetFloat(StaticKey::LongestShot, 0.0f)) prefs.SetFloat(StaticKey::LongestShot, shot);
 }
 
+// An attempt ends once: a death or a time-out in the wait after the last kill, or a second
+// failure report, must not turn the result round or run a second end sequence.
 void GameController::LevelComplete() {
+  if (outcome_) return;
   StartSequence("WaitForCompleteScreen");
+  outcome_ = "complete";
+  cause_ = "cleared";
   LogEvent("LevelComplete");
 }
 
 void GameController::LevelFaild() {
+  if (outcome_) return;
   StartSequence("WaitForFaildScreen");
+  outcome_ = "fail";
+  // The clock calls this only once it has run out; any other call is the player's death.
+  cause_ = levelTime <= 0 ? "time_out" : "killed";
   LogEvent("LevelFail");
 }
 
@@ -473,13 +477,13 @@ void GameController::UnlockNextLevel() {
 void GameController::UpdateEnemyKillShot() {
   prefs::PrefStore& prefs = engine().Prefs();
   prefs.SetInt(StaticKey::TotalEnemyKillShot,
-               prefs.GetInt(StaticKey::TotalEnemyKillShot, 0) + prefs.GetInt(StaticKey::LevelKillShot, 0));
+               WrappingAdd(prefs.GetInt(StaticKey::TotalEnemyKillShot, 0), prefs.GetInt(StaticKey::LevelKillShot, 0)));
 }
 
 void GameController::UpdateEnemyKillHeadShot() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::TotalEnemyKillHeadShot,
-               prefs.GetInt(StaticKey::TotalEnemyKillHeadShot, 0) + prefs.GetInt(StaticKey::LevelHeadShot, 0));
+  prefs.SetInt(StaticKey::TotalEnemyKillHeadShot, WrappingAdd(prefs.GetInt(StaticKey::TotalEnemyKillHeadShot, 0),
+                                                            prefs.GetInt(StaticKey::LevelHeadShot, 0)));
 }
 
 void GameController::UpdateShotAccuracy() {
@@ -500,8 +504,8 @@ void GameController::CalculateLevelBouns() {
   levelMedal = record->levelMedalReward;
   healthBouns = level::HealthBonus(health);
   timeBouns = level::TimeBonus(levelTime);
-  headShotBouns = prefs.GetInt(StaticKey::LevelHeadShot, 0) * 10;
-  totalBouns = levelBouns + headShotBouns + healthBouns + timeBouns;
+  headShotBouns = WrappingMultiply(prefs.GetInt(StaticKey::LevelHeadShot, 0), 10);
+  totalBouns = WrappingAdd(WrappingAdd(WrappingAdd(levelBouns, headShotBouns), healthBouns), timeBouns);
 
   SetText(levelBounsText, std::to_string(levelBouns));
   SetText(healthBounsText, std::to_string(healthBouns));
@@ -536,7 +540,7 @@ void GameController::ColourStars(std::int32_t stars) {
 
 void GameController::GoToMenu() {
   // Pausing has shown an interstitial already.
-  if (!dontRunAd) ShowInterstitial();
+  if (!dontRunAd) ShowInterstitial(AdPlacement::LevelToMenu);
   engine().SetTimeScale(1);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   StartSequence(LoadAsynchronously("Menu"));
@@ -544,14 +548,14 @@ void GameController::GoToMenu() {
 }
 
 void GameController::RestartLevel() {
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelRestart);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   StartSequence(LoadAsynchronously(engine().ActiveSceneName()));
   LogEvent("RestartLevel");
 }
 
 void GameController::NextLevel() {
-  ShowInterstitial();
+  ShowInterstitial(AdPlacement::LevelNext);
   Show(gameLoadingScreen, true, "gameLoadingScreen");
   prefs::PrefStore& prefs = engine().Prefs();
   const std::int32_t played = LevelToPlay;
@@ -616,18 +620,40 @@ void GameController::Warn(const std::string& line) {
   if (warned_.insert(line).second) engine().Log(line);
 }
 
+level::LevelReport GameController::Report() const {
+  level::LevelReport report;
+  report.story = lastStoryIndex + 1;
+  report.level = LevelToPlay;
+  report.enemies = TotalEnemy;
+  report.kills = TotalEnemy - TotalEnemyCount;
+  report.headShots = engine().Prefs().GetInt(StaticKey::LevelHeadShot, 0);
+  report.timeLeft = levelTime > 0 ? levelTime : 0;
+  const float bulletsLeft = PlayerBulletsCounts();
+  report.shots = static_cast<std::int32_t>(totalBullets - bulletsLeft);
+  report.accuracy = level::LevelAccuracy(bulletsLeft, totalBullets, TotalEnemy);
+  // Read quietly: a rig that is missing is logged where the level needs it, not here.
+  if (const auto rig = shooter::PlayerRig::Find(engine())) {
+    if (rig->vitals) report.health = rig->vitals->currentHealth;
+    if (rig->rack)
+      if (const engine::GameObject* weapon = rig->rack->weaponInHand.object().get()) report.weapon = weapon->name();
+  }
+  report.outcome = outcome_;
+  report.cause = cause_;
+  return report;
+}
+
 void GameController::LogEvent(const std::string& name) {
-  if (auto* analytics = GameAnalytics::instance.get()) analytics->LogEvent(name);
+  if (auto* analytics = GameAnalytics::instance.get()) analytics->LogEvent(name, level::ToEventParams(Report()));
   else Warn(Missing("GameAnalytics: events are not logged"));
 }
 
-void GameController::ShowInterstitial() {
-  if (auto* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+void GameController::ShowInterstitial(AdPlacement placement) {
+  if (auto* ads = AdsManager::instance.get()) ads->ShowInterstitial(placement);
   else Warn(Missing("AdsManager"));
 }
 
-void GameController::ShowHealthVideo() {
-  if (auto* ads = AdsManager::instance.get()) ads->ShowRewardedVideo(RewardType::HealthPack);
+void GameController::ShowHealthVideo(AdPlacement placement) {
+  if (auto* ads = AdsManager::instance.get()) ads->ShowRewardedVideo(RewardType::HealthPack, placement);
   else Warn(Missing("AdsManager"));
 }
 

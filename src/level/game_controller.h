@@ -17,10 +17,12 @@
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
 #include "platform/shooter/level_hooks.h"
+#include "level/level_report.h"
 
 namespace Level {
 struct LevelInformation;
 }
+enum class AdPlacement : std::int32_t;
 namespace shooter {
 class RigVitals;
 }
@@ -102,6 +104,9 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   void RestartLevel();
   void NextLevel();
 
+  // What the level's analytics events tell about it now.
+  level::LevelReport Report() const;
+
   // The level's enemies as counted at the first frame (the children of the played level's
   // "LevelEnemy", in order), dead or alive since; what the automation driver addresses by index.
   const std::vector<engine::ObjectHandle>& LevelEnemies() const { return levelEnemies_; }
@@ -148,8 +153,8 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
 
   // services
   void LogEvent(const std::string& name);
-  void ShowInterstitial();
-  void ShowHealthVideo();
+  void ShowInterstitial(AdPlacement placement);
+  void ShowHealthVideo(AdPlacement placement);
   void PlayButtonSound();
   void PauseMusic();
   void ResumeMusic();
@@ -157,7 +162,9 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   void SetText(const engine::Ref<engine::Text>& widget, const std::string& text);
 
   std::vector<engine::ObjectHandle> levelEnemies_;
-  bool timeOutReported_ = false;
-  bool completionStarted_ = false;
+  // The attempt's outcome, "complete" or "fail", once decided: it stands, and the events after
+  // it carry it.
+  std::optional<std::string> outcome_;
+  std::optional<std::string> cause_;
   std::set<std::string> warned_;
 };

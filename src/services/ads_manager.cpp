@@ -25,10 +25,37 @@ bool HealPlayer(engine::Engine& engine, float amount) {
 
 }  // namespace
 
+std::string_view AdPlacementName(AdPlacement placement) {
+  switch (placement) {
+    case AdPlacement::Other: return "other";
+    case AdPlacement::MenuPlay: return "menu_play";
+    case AdPlacement::MenuMoreGames: return "menu_more_games";
+    case AdPlacement::MenuCashVideo: return "menu_cash_video";
+    case AdPlacement::MenuMedalVideo: return "menu_medal_video";
+    case AdPlacement::MenuExit: return "menu_exit";
+    case AdPlacement::LevelPause: return "level_pause";
+    case AdPlacement::LevelToMenu: return "level_to_menu";
+    case AdPlacement::LevelRestart: return "level_restart";
+    case AdPlacement::LevelNext: return "level_next";
+    case AdPlacement::LevelHealthButton: return "level_health_button";
+    case AdPlacement::LevelHealthVideo: return "level_health_video";
+  }
+  return "other";
+}
+
 ads::AdMediation* AdsManager::Network() const { return engine().services().Get<ads::AdMediation>(); }
 
 void AdsManager::LogEvent(std::string_view eventName) const {
   if (GameAnalytics::instance) GameAnalytics::instance->LogEvent(eventName);
+}
+
+void AdsManager::LogAdEvent(std::string_view eventName, std::string_view adType, AdPlacement placement, bool shown,
+                            const RewardType* reward) const {
+  if (!GameAnalytics::instance) return;
+  analytics::EventParams params = {
+      {"adType", adType}, {"placement", AdPlacementName(placement)}, {"shown", shown}};
+  if (reward) params["reward"] = engine::EnumName(*reward);
+  GameAnalytics::instance->LogEvent(eventName, params);
 }
 
 void AdsManager::SetConsentPanelShown(bool shown) const {
@@ -76,26 +103,36 @@ void AdsManager::HideBanner() {
   if (ads::AdMediation* network = Network()) network->HideBanner();
 }
 
-void AdsManager::ShowInterstitial() {
+void AdsManager::ShowInterstitial() { ShowInterstitial(AdPlacement::Other); }
+
+void AdsManager::ShowInterstitial(AdPlacement placement) {
+  bool shown = false;
   if (ads::AdMediation* network = Network()) {
+    const bool before = network->OnShow() == ads::AdOnShow::Interstitial;
     network->ShowInterstitial([self = SelfRef<AdsManager>()] {
       if (AdsManager* manager = self.get()) manager->InterstitialClosed();
     });
+    shown = !before && network->OnShow() == ads::AdOnShow::Interstitial;
   }
-  LogEvent("Show_Interstitial");
+  LogAdEvent("Show_Interstitial", "interstitial", placement, shown, nullptr);
 }
 
 void AdsManager::InterstitialClosed() { engine().Log("Interstitial closed -> Resume Game "); }
 
-void AdsManager::ShowRewardedVideo(RewardType rType) {
+void AdsManager::ShowRewardedVideo(RewardType rType) { ShowRewardedVideo(rType, AdPlacement::Other); }
+
+void AdsManager::ShowRewardedVideo(RewardType rType, AdPlacement placement) {
   currentRewardType = rType;
   ads::AdMediation* network = Network();
+  bool shown = false;
   if (network && network->IsRewardVideoAvailable()) {
+    const bool before = network->OnShow() == ads::AdOnShow::Rewarded;
     network->ShowRewardedVideo([self = SelfRef<AdsManager>()](bool completed) {
       if (AdsManager* manager = self.get()) manager->onRewardedVideoFinished(completed);
     });
+    shown = !before && network->OnShow() == ads::AdOnShow::Rewarded;
   }
-  LogEvent("Show_RewardedVideo");
+  LogAdEvent("Show_RewardedVideo", "rewarded", placement, shown, &rType);
 }
 
 bool AdsManager::CheckRewardedVideoAvaliable() const {
@@ -144,8 +181,9 @@ const auto kAdsManager = engine::Register<AdsManager>("AdsManager")
                              .Method("GDPR_Cancle", &AdsManager::GDPR_Cancle)
                              .Method("ShowBanner", &AdsManager::ShowBanner)
                              .Method("HideBanner", &AdsManager::HideBanner)
-                             .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
-                             .Method("ShowRewardedVideo", &AdsManager::ShowRewardedVideo)
+                             .Method("ShowInterstitial", static_cast<void (AdsManager::*)()>(&AdsManager::ShowInterstitial))
+                             .Method("ShowRewardedVideo",
+                                     static_cast<void (AdsManager::*)(RewardType)>(&AdsManager::ShowRewardedVideo))
                              .Method("CheckRewardedVideoAvaliable", &AdsManager::CheckRewardedVideoAvaliable)
                              .Method("onRewardedVideoFinished", &AdsManager::onRewardedVideoFinished)
                              .Method("InterstitialClosed", &AdsManager::InterstitialClosed);

@@ -28,6 +28,25 @@ enum class RewardType : std::int32_t {
   Level = 6,
 };
 
+// Where in the game an ad was asked for; told with its analytics event so a designer can weigh
+// each spot. `Other` is a request by name (a scene binding, the automation driver).
+enum class AdPlacement : std::int32_t {
+  Other,
+  MenuPlay,           // the menu's Play button, before the story scene loads
+  MenuMoreGames,      // the menu's more-games ad button
+  MenuCashVideo,      // the menu's cash video button
+  MenuMedalVideo,     // the menu's medal video button
+  MenuExit,           // the exit question
+  LevelPause,         // pausing a level
+  LevelToMenu,        // leaving a level for the menu
+  LevelRestart,       // restarting a level
+  LevelNext,          // going on to the next level
+  LevelHealthButton,  // the level's health button with no pack in stock
+  LevelHealthVideo,   // the level's health video button
+};
+// "other", "menu_play", ..., "level_health_video": the words of the analytics params.
+std::string_view AdPlacementName(AdPlacement placement);
+
 class AdsManager : public PersistentSingleInstance<AdsManager> {
  public:
   static constexpr float kHealthPackHeal = 80;
@@ -47,10 +66,13 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   // --- Requests of the game
   void ShowBanner();  // bottom, smart banner
   void HideBanner();
-  // Logs "Show_Interstitial" whether or not one was ready.
+  // Logs "Show_Interstitial" whether or not one was ready, with the placement and whether it showed.
   void ShowInterstitial();
-  // Remembers `rType`, shows a video when one is ready, and logs "Show_RewardedVideo" either way.
+  void ShowInterstitial(AdPlacement placement);
+  // Remembers `rType`, shows a video when one is ready, and logs "Show_RewardedVideo" either way,
+  // with the reward, the placement and whether it showed.
   void ShowRewardedVideo(RewardType rType);
+  void ShowRewardedVideo(RewardType rType, AdPlacement placement);
   bool CheckRewardedVideoAvaliable() const;
 
   // --- The network's callbacks
@@ -68,4 +90,6 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   ads::AdMediation* Network() const;
   void SetConsentPanelShown(bool shown) const;
   void LogEvent(std::string_view eventName) const;
+  void LogAdEvent(std::string_view eventName, std::string_view adType, AdPlacement placement, bool shown,
+                  const RewardType* reward) const;
 };

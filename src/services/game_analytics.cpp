@@ -2,10 +2,15 @@
 
 #include "platform/analytics/analytics_service.h"
 
-void GameAnalytics::LogEvent(std::string_view eventName) {
-  if (auto* service = engine().services().Get<analytics::AnalyticsService>()) service->LogEvent(eventName);
+void GameAnalytics::LogEvent(std::string_view eventName) { LogEvent(eventName, analytics::EventParams::object()); }
+
+void GameAnalytics::LogEvent(std::string_view eventName, const analytics::EventParams& params) {
+  if (auto* service = engine().services().Get<analytics::AnalyticsService>()) service->LogEvent(eventName, params);
 }
 
 namespace {
-const auto kGameAnalytics = engine::Register<GameAnalytics>("GameAnalytics").Method("LogEvent", &GameAnalytics::LogEvent);
+// Scene data and the driver call the front by name with the name alone.
+const auto kGameAnalytics = engine::Register<GameAnalytics>("GameAnalytics")
+                                .Method("LogEvent", static_cast<void (GameAnalytics::*)(std::string_view)>(
+                                                        &GameAnalytics::LogEvent));
 }  // namespace

@@ -57,6 +57,10 @@ void HotGames::UpdateHotGame() {
 }
 
 void HotGames::GoToHotGameLink() {
-  if (const auto* game = StoredGame(*this)) frontend::OpenWebLink(engine(), game->url);
-  frontend::LogEvent(engine(), "Hot_Game_Link_Clicked");
+  analytics::EventParams params = {{"game", engine().Prefs().GetInt(StaticKey::HotGameAdNo, 0)}};
+  if (const auto* game = StoredGame(*this)) {
+    frontend::OpenWebLink(engine(), game->url);
+    params["url"] = game->url;
+  }
+  frontend::LogEvent(engine(), "Hot_Game_Link_Clicked", params);
 }

@@ -127,7 +127,8 @@ TEST(ContentSprites, ThePicturesTheGameDrawsAreThereAtTheirSizes) {
   std::vector<Expected> expected = {
       {"splash", 1280, 720},         {"menu_background", 1280, 720}, {"loading_background", 1280, 720},
       {"pain_overlay", 1280, 720},   {"header_bar", 1280, 96},       {"crosshair", 64, 64},
-      {"hit_marker", 64, 64},        {"star_full", 128, 128},        {"star_empty", 128, 128},
+      {"hit_marker", 64, 64},        {"star_full", 128, 128},        {"star_light", 128, 128},
+      {"star_outline", 128, 128},
       {"lock_icon", 128, 128},       {"health_bar_back", 512, 48},   {"health_bar_fill", 512, 48},
       {"loading_bar_back", 640, 32}, {"loading_bar_fill", 640, 32},  {"weapon_view_rifle", 320, 200},
       {"weapon_view_pistol", 320, 200}, {"muzzle_flash", 128, 128},

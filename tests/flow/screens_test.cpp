@@ -58,6 +58,17 @@ class ShippedGame : public ::testing::Test {
         ASSERT_NE(driver->Handle(line).find("\"ok\":true"), std::string::npos) << line;
       }
   }
+  // One driver command; its answer must be ok.
+  Json Send(const Json& command) {
+    const Json answer = Json::parse(driver->Handle(command.dump()));
+    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+    return answer;
+  }
+  std::optional<render::CanvasRect> RectOf(const engine::GameObject* object) {
+    for (const render::UiNode& node : render::LayoutScene(app->engine()))
+      if (node.object == object) return node.rect;
+    return std::nullopt;
+  }
   bool Active(const std::string& path) {
     const Json answer = Json::parse(driver->Handle(Json{{"cmd", "get"}, {"path", path}}.dump()));
     return answer.value("activeInHierarchy", false);
@@ -197,6 +208,84 @@ TEST_F(ShippedGame, TheLevelsViewIsDrawnUnderTheHud) {
       const engine::Color got = canvas.PixelAt(x, y);
       EXPECT_FALSE(got.r == (p & 0xFF) && got.g == (p >> 8 & 0xFF) && got.b == (p >> 16 & 0xFF)) << "the button is not drawn";
     }
+}
+
+// The mean colour of a star's middle: a small patch around its centre, a little below the
+// slot's centre (where the picture's star sits).
+engine::Color MiddleOf(const render::SurfaceCanvas& canvas, const render::CanvasRect& slot) {
+  int r = 0, g = 0, b = 0, n = 0;
+  const int cx = static_cast<int>(slot.x + slot.w * 0.5f), cy = static_cast<int>(slot.y + slot.h * 0.55f);
+  const int half = std::max(1, static_cast<int>(slot.w * 0.08f));
+  for (int y = cy - half; y <= cy + half; ++y)
+    for (int x = cx - half; x <= cx + half; ++x, ++n) {
+      const engine::Color c = canvas.PixelAt(x, y);
+      r += c.r, g += c.g, b += c.b;
+    }
+  return {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n), static_cast<std::uint8_t>(b / n), 255};
+}
+
+int Distance(engine::Color a, engine::Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+int BrightestIn(const render::SurfaceCanvas& canvas, const render::CanvasRect& slot) {
+  int brightest = 0;
+  for (int y = static_cast<int>(slot.y); y < static_cast<int>(slot.y + slot.h); ++y)
+    for (int x = static_cast<int>(slot.x); x < static_cast<int>(slot.x + slot.w); ++x) {
+      const engine::Color c = canvas.PixelAt(x, y);
+      brightest = std::max(brightest, (c.r + c.g + c.b) / 3);
+    }
+  return brightest;
+}
+
+// A win with little health left earns two of three stars. On the completion screen and then in
+// the level list, an earned star is filled (its middle far from what lies behind it), an
+// unearned one hollow (its middle close to what lies behind, an outline round it): they differ
+// in shape, not in hue alone.
+TEST_F(ShippedGame, EarnedStarsAreFilledAndUnearnedOnesHollow) {
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
+  Send({{"cmd", "kit"}, {"action", "damage_player"}, {"amount", 190}});
+  const int enemies = static_cast<int>(
+      Json::parse(driver->Handle(R"({"cmd":"get","path":"/AllLevels/Level1/LevelEnemy"})"))["children"].size());
+  for (int i = 0; i < enemies; ++i)
+    Send({{"cmd", "kit"}, {"action", "kill_enemy"}, {"index", i}, {"hitBody", "Torso"}, {"distance", 10}, {"killBy", "Player"}});
+  Send({{"cmd", "run_until"}, {"scene", "StoryDustwall"}, {"active", "/GameUI/CompleteScreen"}});
+  Send({{"cmd", "step"}});
+  ASSERT_EQ(app->engine().Prefs().GetInt("0StoryLevelStars0", 0), 2);
+
+  auto check = [&](const char* where, const std::string& stars) {
+    SCOPED_TRACE(where);
+    engine::GameObject* row = Object(stars);
+    ASSERT_NE(row, nullptr);
+    ASSERT_GE(row->children().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      engine::GameObject& slot = *row->children()[i];
+      const auto rect = RectOf(&slot);
+      ASSERT_TRUE(rect) << "star " << i << " is not laid out";
+      const engine::Color middle = MiddleOf(capture->Draw(), *rect);
+      const int brightest = BrightestIn(capture->Draw(), *rect);
+      slot.SetActive(false);
+      const engine::Color behind = MiddleOf(capture->Draw(), *rect);
+      slot.SetActive(true);
+      if (i < 2) {
+        EXPECT_GE(Distance(middle, behind), 200) << "earned star " << i << " is not filled";
+        EXPECT_GE(std::max({middle.r, middle.g, middle.b}) - std::min({middle.r, middle.g, middle.b}), 100)
+            << "earned star " << i << " is not in the star colour";
+      } else {
+        EXPECT_LE(Distance(middle, behind), 75) << "the unearned star is filled";
+        EXPECT_GE(brightest, 150) << "the unearned star has no outline";
+      }
+    }
+  };
+  check("completion screen", "/GameUI/CompleteScreen/Stars");
+
+  Send({{"cmd", "click"}, {"path", "/GameUI/CompleteScreen/MenuButton"}});
+  for (int i = 0; i < 10 && Json::parse(driver->Handle(R"({"cmd":"state"})"))["ad"] != "none"; ++i) {
+    Send({{"cmd", "ad_close"}});
+    Send({{"cmd", "step"}});
+  }
+  Send({{"cmd", "run_until"}, {"scene", "Menu"}, {"active", "/Canvas/MenuScreen"}});
+  Send({{"cmd", "click"}, {"path", "/Canvas/MenuScreen/PlayButton"}});
+  Send({{"cmd", "step"}});
+  check("level list", "/Canvas/StoryAndLevelScreen/LevelContent/0/0/Stars");
 }
 
 // Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again

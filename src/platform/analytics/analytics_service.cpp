@@ -19,27 +19,34 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 AnalyticsService::AnalyticsService(std::filesystem::path profile_folder, LogSink log,
                                    std::uintmax_t roll_over_bytes, Clock clock,
-                                   std::string session_id)
+                                   std::string session_id, int kept_files)
     : log_(std::move(log)),
       clock_(std::move(clock)),
       session_id_(std::move(session_id)),
-      writer_(std::move(profile_folder), roll_over_bytes, log_) {}
+      writer_(std::move(profile_folder), roll_over_bytes, kept_files, log_) {}
 
-void AnalyticsService::LogEvent(std::string_view name) {
+void AnalyticsService::LogEvent(std::string_view name, const EventParams& params) {
   events_.emplace_back(name);
-  if (!IsWellFormedName(name)) WarnOnceAboutName(name);
-  Json line = {{"time", FormatUtc(clock_())}, {"session", session_id_}, {"name", std::string(name)}};
-  writer_.Append(Dump(line) + "\n");
+  if (!IsWellFormedName(name))
+    WarnOnce(name, " is not 1 to 40 letters, digits or underscores starting with a letter; recorded as given");
+  EventRecord record{FormatUtc(clock_()), session_id_, std::string(name), params};
+  if (!record.params.is_object()) {
+    WarnOnce(name, " came with params that are not an object; recorded with none");
+    record.params = EventParams::object();
+  }
+  // In the order people read it; the tools do not mind the order.
+  const nlohmann::ordered_json line = {
+      {"time", record.time}, {"session", record.session}, {"name", record.name}, {"params", record.params}};
+  writer_.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+  for (const auto& listener : listeners_) listener(record);
 }
 
-void AnalyticsService::WarnOnceAboutName(std::string_view name) {
-  if (warned_names_.contains(name)) return;
-  warned_names_.emplace(name);
+void AnalyticsService::WarnOnce(std::string_view name, const std::string& problem) {
+  const std::string key = std::string(name) + '\0' + problem;
+  if (warned_.contains(key)) return;
+  warned_.insert(key);
   // Quoted as JSON so a name with a line break still makes one log line.
-  if (log_) {
-    log_("Analytics: event name " + Dump(Json(std::string(name))) +
-         " is not 1 to 40 letters, digits or underscores starting with a letter; recorded as given");
-  }
+  if (log_) log_("Analytics: event name " + Dump(Json(std::string(name))) + problem);
 }
 
 std::string AnalyticsService::NewSessionId() {

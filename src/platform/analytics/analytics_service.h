@@ -1,6 +1,6 @@
 #pragma once
-// The analytics service: records each event name, with the time and this launch's session id, in
-// the local event log of the profile folder, and keeps this run's names in memory.
+// The analytics service: records each event, with the time, this launch's session id and its
+// params, in the local event log of the profile folder, and keeps this run's names in memory.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "platform/analytics/event_log_writer.h"
+#include "platform/analytics/event_record.h"
 
 namespace analytics {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
+// Hears every event as it is recorded (the automation driver's timeline).
+using EventListener = std::function<void(const EventRecord& record)>;
 
 class AnalyticsService {
  public:
@@ -22,11 +25,14 @@ class AnalyticsService {
   AnalyticsService(std::filesystem::path profile_folder, LogSink log,
                    std::uintmax_t roll_over_bytes = kDefaultRollOverBytes,
                    Clock clock = std::chrono::system_clock::now,
-                   std::string session_id = NewSessionId());
+                   std::string session_id = NewSessionId(), int kept_files = kDefaultKeptEventLogs);
 
   // Records one event. Never fails towards the caller: an I/O failure writes one log line and the
-  // name is still kept in memory.
-  void LogEvent(std::string_view name);
+  // name is still kept in memory. `params` must be an object; anything else is recorded as an
+  // empty one, with one log line per event name.
+  void LogEvent(std::string_view name, const EventParams& params = EventParams::object());
+
+  void AddListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
 
   // Every name logged by this service, in order.
   const std::vector<std::string>& Events() const { return events_; }
@@ -40,14 +46,15 @@ class AnalyticsService {
   static std::string FormatUtc(std::chrono::system_clock::time_point time);
 
  private:
-  void WarnOnceAboutName(std::string_view name);
+  void WarnOnce(std::string_view name, const std::string& problem);
 
   LogSink log_;
   Clock clock_;
   std::string session_id_;
   EventLogWriter writer_;
   std::vector<std::string> events_;
-  std::set<std::string, std::less<>> warned_names_;
+  std::vector<EventListener> listeners_;
+  std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace analytics

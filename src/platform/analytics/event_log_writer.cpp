@@ -14,13 +14,20 @@ namespace {
 std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
 }  // namespace
 
-EventLogWriter::EventLogWriter(fs::path folder, std::uintmax_t roll_over_bytes, LogSink log)
-    : folder_(std::move(folder)), roll_over_bytes_(roll_over_bytes), log_(std::move(log)) {}
+fs::path EventLogPath(const fs::path& folder, int age) {
+  if (age <= 0) return folder / kCurrentEventLog;
+  return folder / ("events." + std::to_string(age) + ".jsonl");
+}
+
+EventLogWriter::EventLogWriter(fs::path folder, std::uintmax_t roll_over_bytes, int kept_files, LogSink log)
+    : folder_(std::move(folder)),
+      roll_over_bytes_(roll_over_bytes),
+      kept_files_(kept_files < 2 ? 2 : kept_files),
+      log_(std::move(log)) {}
 
 EventLogWriter::~EventLogWriter() { Close(); }
 
-fs::path EventLogWriter::CurrentPath() const { return folder_ / kCurrentEventLog; }
-fs::path EventLogWriter::OlderPath() const { return folder_ / kOlderEventLog; }
+fs::path EventLogWriter::CurrentPath() const { return EventLogPath(folder_, 0); }
 
 bool EventLogWriter::Append(std::string_view line) {
   if (!EnsureOpen()) return false;
@@ -75,15 +82,24 @@ bool EventLogWriter::EnsureOpen() {
 
 void EventLogWriter::RollOver() {
   Close();
+  std::string failure;
+  // Oldest first, and each rename replaces its target in one step: the oldest kept file is
+  // dropped by being overwritten, and a crash between two renames loses no file that is kept.
+  for (int age = kept_files_ - 1; age >= 2; --age) {
+    std::error_code ec;
+    fs::rename(EventLogPath(folder_, age - 1), EventLogPath(folder_, age), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && failure.empty())
+      failure = "cannot move " + EventLogPath(folder_, age - 1).string() + " up: " + ec.message();
+  }
   std::error_code ec;
-  // rename replaces the older file in one step, so exactly one older file is ever kept.
-  fs::rename(CurrentPath(), OlderPath(), ec);
-  if (!ec) {
+  fs::rename(CurrentPath(), EventLogPath(folder_, 1), ec);
+  // Events then still go to the current file, which grows past the limit.
+  if (ec) failure = "cannot roll " + CurrentPath().string() + " over: " + ec.message();
+  if (failure.empty()) {
     roll_over_failing_ = false;
   } else if (!roll_over_failing_) {
-    // Events still go to the current file, which then grows past the limit; say so once.
     roll_over_failing_ = true;
-    if (log_) log_("Analytics: cannot roll " + CurrentPath().string() + " over: " + ec.message());
+    if (log_) log_("Analytics: " + failure);
   }
 }
 

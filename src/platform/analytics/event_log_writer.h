@@ -1,5 +1,7 @@
 #pragma once
-// Appends whole lines to the local event log, rolling over to one older file past a size limit.
+// Appends whole lines to the local event log. Past a size limit the log rotates: the current file
+// becomes events.1.jsonl, each older file moves one number up, and the oldest beyond the kept
+// number is dropped, so the log never holds more than about limit x kept bytes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,15 +12,21 @@ namespace analytics {
 
 using LogSink = std::function<void(const std::string&)>;
 
-// The event log's file names inside the profile folder.
+// The event log's files inside the profile folder: "events.jsonl" is written, "events.1.jsonl" is
+// the newest older file, "events.2.jsonl" the one before it, and so on.
 inline constexpr std::string_view kCurrentEventLog = "events.jsonl";
-inline constexpr std::string_view kOlderEventLog = "events.1.jsonl";
-inline constexpr std::uintmax_t kDefaultRollOverBytes = 10u * 1024u * 1024u;
+inline constexpr std::uintmax_t kDefaultRollOverBytes = 2u * 1024u * 1024u;
+// Files kept, the current one included.
+inline constexpr int kDefaultKeptEventLogs = 5;
+
+// File `age` of the log in `folder`: 0 is the current file, 1 the newest older one.
+std::filesystem::path EventLogPath(const std::filesystem::path& folder, int age);
 
 class EventLogWriter {
  public:
   // Nothing is opened until the first line; a missing folder is created then.
-  EventLogWriter(std::filesystem::path folder, std::uintmax_t roll_over_bytes, LogSink log);
+  // `kept_files` counts the current file; fewer than 2 is taken as 2.
+  EventLogWriter(std::filesystem::path folder, std::uintmax_t roll_over_bytes, int kept_files, LogSink log);
   ~EventLogWriter();
   EventLogWriter(const EventLogWriter&) = delete;
   EventLogWriter& operator=(const EventLogWriter&) = delete;
@@ -29,7 +37,6 @@ class EventLogWriter {
   bool Append(std::string_view line);
 
   std::filesystem::path CurrentPath() const;
-  std::filesystem::path OlderPath() const;
 
  private:
   bool EnsureOpen();
@@ -40,6 +47,7 @@ class EventLogWriter {
 
   std::filesystem::path folder_;
   std::uintmax_t roll_over_bytes_;
+  int kept_files_;
   LogSink log_;
   int fd_ = -1;
   std::uintmax_t size_ = 0;  // bytes in the current file, kept here so no stat per event

@@ -21,8 +21,12 @@ namespace {
 constexpr std::array<std::string_view, 6> kReservedCommands{"events", "ads", "ad_finish", "ad_close", "catalog", "kit"};
 constexpr std::array<std::string_view, 6> kBuiltInState{"scene", "timeScale", "frame", "selected", "urls", "quit"};
 constexpr double kDefaultDt = 1.0 / 60.0;
-// A run_until longer than this many frames is a mistake in the script, not a wait.
+// A larger scale is a slip in a script: one frame would pass minutes of game time.
+constexpr double kMaxTimeScale = 100;
+// A run_until or step longer than this many frames is a mistake in the script, not a wait.
 constexpr double kMaxRunFrames = 1e8;
+// A longer frame is no frame: the sound mixes all of it at once and the game stalls.
+constexpr double kLongestFrame = 1.0;
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -43,8 +47,9 @@ engine::MethodArg MethodArgFrom(const Json& value) {
 
 double FrameDuration(const Command& c, bool zero_allowed) {
   const double dt = c.Number("dt", kDefaultDt);
-  if (dt < 0 || (dt == 0 && !zero_allowed))
-    throw BadArgument("dt", zero_allowed ? "seconds, 0 or more" : "seconds, more than 0", c.json()["dt"]);
+  if (dt < 0 || (dt == 0 && !zero_allowed) || dt > kLongestFrame)
+    throw BadArgument("dt", zero_allowed ? "seconds, from 0 to 1" : "seconds, more than 0 and at most 1",
+                      c.json()["dt"]);
   return dt;
 }
 
@@ -62,6 +67,7 @@ void AutomationDriver::RegisterBuiltIns() {
   };
   AddCommand("step", bind(&AutomationDriver::Step));
   AddCommand("run_until", bind(&AutomationDriver::RunUntil));
+  AddCommand("set_time_scale", bind(&AutomationDriver::SetTimeScale));
   AddCommand("click", bind(&AutomationDriver::Click));
   AddCommand("call", bind(&AutomationDriver::Call));
   AddCommand("slider", bind(&AutomationDriver::SetSlider));
@@ -148,7 +154,8 @@ Json AutomationDriver::FrameSummary() const {
 Json AutomationDriver::Step(const Command& c) {
   c.AllowOnly({"frames", "dt"});
   const std::int32_t frames = c.Int("frames", 1);
-  if (frames < 0) throw BadArgument("frames", "a number of frames, 0 or more", c.json()["frames"]);
+  if (frames < 0 || frames > kMaxRunFrames)
+    throw BadArgument("frames", "a number of frames from 0 to 100000000", c.json()["frames"]);
   const double dt = FrameDuration(c, true);
   for (std::int32_t i = 0; i < frames; ++i) frame_(dt);
   return FrameSummary();
@@ -198,6 +205,15 @@ Json AutomationDriver::RunUntil(const Command& c) {
   Json answer = FrameSummary();
   answer["frames"] = frames;
   return answer;
+}
+
+Json AutomationDriver::SetTimeScale(const Command& c) {
+  c.AllowOnly({"scale"});
+  const double scale = c.Number("scale");
+  if (scale < 0 || scale > kMaxTimeScale)
+    throw BadArgument("scale", "a game-clock scale from 0 to 100", c.json()["scale"]);
+  engine_.SetTimeScale(static_cast<float>(scale));
+  return FrameSummary();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,8 +281,30 @@ Json AutomationDriver::Key(const Command& c) {
 // Reading the game
 
 Json AutomationDriver::Get(const Command& c) {
-  c.AllowOnly({"path"});
-  return DescribeObject(FindObject(engine_, c.String("path")));
+  c.AllowOnly({"path", "behaviour"});
+  const engine::GameObject& object = FindObject(engine_, c.String("path"));
+  Json answer = DescribeObject(object);
+  if (c.Has("behaviour")) answer["fields"] = DescribeFields(ChosenBehaviour(object, c));
+  return answer;
+}
+
+// "behaviour" names a behaviour of the object by its type name (the first of that type) or by its
+// index in the object's list.
+const engine::Behaviour& AutomationDriver::ChosenBehaviour(const engine::GameObject& object, const Command& c) {
+  const Json& which = c.json()["behaviour"];
+  const auto& behaviours = object.behaviours();
+  if (IsInt32(which)) {
+    const std::int32_t index = which.get<std::int32_t>();
+    if (index < 0 || static_cast<std::size_t>(index) >= behaviours.size())
+      throw CommandError("no behaviour " + std::to_string(index) + " on " + Quoted(engine::ObjectPathOf(&object)) +
+                         ": it has " + std::to_string(behaviours.size()));
+    return *behaviours[static_cast<std::size_t>(index)];
+  }
+  if (!which.is_string()) throw BadArgument("behaviour", "a behaviour type name or index", which);
+  const std::string type = which.get<std::string>();
+  for (const auto& b : behaviours)
+    if (type == BehaviourTypeName(*b)) return *b;
+  throw CommandError("no behaviour " + Quoted(type) + " on " + Quoted(engine::ObjectPathOf(&object)));
 }
 
 Json AutomationDriver::Log(const Command& c) {

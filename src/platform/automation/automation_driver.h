@@ -16,7 +16,9 @@
 #include "platform/automation/command.h"
 
 namespace engine {
+class Behaviour;
 class Engine;
+class GameObject;
 }
 
 namespace automation {
@@ -59,6 +61,7 @@ class AutomationDriver {
   // built-in commands
   Json Step(const Command& c);
   Json RunUntil(const Command& c);
+  Json SetTimeScale(const Command& c);
   Json Click(const Command& c);
   Json Call(const Command& c);
   Json SetSlider(const Command& c);
@@ -71,6 +74,7 @@ class AutomationDriver {
   Json Quit(const Command& c);
 
   Json FrameSummary() const;
+  static const engine::Behaviour& ChosenBehaviour(const engine::GameObject& object, const Command& c);
 
   engine::Engine& engine_;
   FrameRunner frame_;

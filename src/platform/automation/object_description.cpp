@@ -19,6 +19,16 @@ const char* BehaviourTypeName(const engine::Behaviour& behaviour) {
   return type ? type->name.c_str() : "?";
 }
 
+Json DescribeFields(const engine::Behaviour& behaviour) {
+  Json fields = Json::array();
+  const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeid(behaviour));
+  if (!type) return fields;
+  // A field's owner is the Behaviour* itself, as the scene loader hands it over.
+  const void* owner = static_cast<const engine::Behaviour*>(&behaviour);
+  for (const engine::FieldInfo& field : type->fields) fields.push_back({{"name", field.name}, {"value", field.write(owner)}});
+  return fields;
+}
+
 Json DescribeObject(const engine::GameObject& object) {
   Json out = Json::object();
   out["name"] = object.name();

@@ -14,6 +14,10 @@ namespace automation {
 // Euler degrees, local scale).
 nlohmann::json DescribeObject(const engine::GameObject& object);
 
+// A behaviour's registered fields in registration order, each {"name", "value"} with the value as
+// scene data writes it (references as object paths). A type nobody registered has none.
+nlohmann::json DescribeFields(const engine::Behaviour& behaviour);
+
 // The registered name of a behaviour's own type ("?" for a type nobody registered).
 const char* BehaviourTypeName(const engine::Behaviour& behaviour);
 

@@ -88,7 +88,12 @@ void Engine::ApplySceneChange() {
   if (!async_load_) return;
   AsyncLoad& load = *async_load_;
   if (++load.frames_ <= config_.load_frames) {
-    load.progress_ = 0.9f * static_cast<float>(load.frames_) / static_cast<float>(config_.load_frames);
+    // The last loading frame reports the loaded value itself: the product can fall one float
+    // step short of it, and a bar reading "98 %" when full.
+    load.progress_ = load.frames_ == config_.load_frames
+                         ? AsyncLoad::kLoadedProgress
+                         : AsyncLoad::kLoadedProgress * static_cast<float>(load.frames_) /
+                               static_cast<float>(config_.load_frames);
     return;
   }
   auto finished = std::move(async_load_);
@@ -631,11 +636,13 @@ int Engine::RandomRange(int min, int max) {
 void Engine::Log(const std::string& line) {
   log_lines_.push_back(line);
   if (config_.log_sink) config_.log_sink(line);
+  for (const auto& listener : log_listeners_) listener(line);
 }
 
 void Engine::OpenURL(const std::string& url) {
   urls_.push_back(url);
   if (config_.link_opener && IsWebLink(url)) config_.link_opener->Open(url);
+  for (const auto& listener : url_listeners_) listener(url);
 }
 
 }  // namespace engine

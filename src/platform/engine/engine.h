@@ -38,6 +38,9 @@ struct EngineConfig {
 // The state of an asynchronous scene load, as its requester sees it.
 class AsyncLoad {
  public:
+  // What progress() reports once the scene is loaded but not yet activated.
+  static constexpr float kLoadedProgress = 0.9f;
+
   bool done() const { return done_; }
   float progress() const { return progress_; }
   // The scene could not be loaded (unknown name or broken file); the current scene stays.
@@ -135,6 +138,9 @@ class Engine {
 
   // Platform services run once per frame before the first-frame stages (ad callbacks, ...).
   void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+  // Hear each log line and each opened link as it happens, in order (the driver's timeline).
+  void AddLogListener(std::function<void(const std::string&)> listener) { log_listeners_.push_back(std::move(listener)); }
+  void AddUrlListener(std::function<void(const std::string&)> listener) { url_listeners_.push_back(std::move(listener)); }
   // Runs before the objects of the old scene go (durable profile, music that does not persist).
   void AddSceneChangeListener(std::function<void()> listener) { scene_listeners_.push_back(std::move(listener)); }
 
@@ -247,6 +253,8 @@ class Engine {
   bool quit_ = false;
   std::vector<std::function<void()>> pumps_;
   std::vector<std::function<void()>> scene_listeners_;
+  std::vector<std::function<void(const std::string&)>> log_listeners_;
+  std::vector<std::function<void(const std::string&)>> url_listeners_;
 };
 
 }  // namespace engine

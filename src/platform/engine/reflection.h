@@ -464,4 +464,12 @@ struct EnumBuilder {
 template <class E>
 EnumBuilder<E> RegisterEnum() { return {}; }
 
+// The registered name of an enumeration value; its number when it has none.
+template <class E>
+std::string EnumName(E value) {
+  for (const auto& [name, v] : EnumNames<E>::List())
+    if (v == value) return name;
+  return std::to_string(static_cast<std::int64_t>(value));
+}
+
 }  // namespace engine

@@ -23,7 +23,7 @@ class RigVitals : public engine::Behaviour {
   void Heal(float amount, bool flag);
   // Heal for scene bindings and automation, whose methods take one argument.
   void HealBy(float amount) { Heal(amount, false); }
-  // Loses `amount` hit points (positive amounts only) and shows the pain overlay.
+  // Loses `amount` hit points (positive amounts only), down to 0, and shows the pain overlay.
   void TakeDamage(float amount);
   bool IsDead() const { return dead_; }
 

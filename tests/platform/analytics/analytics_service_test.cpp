@@ -35,13 +35,18 @@ class AnalyticsServiceTest : public testing::Test {
  protected:
   std::unique_ptr<AnalyticsService> MakeService(std::uintmax_t limit = kDefaultRollOverBytes,
                                                 std::string session = "0123456789abcdef",
-                                                fs::path folder = {}) {
+                                                fs::path folder = {}, int kept = kDefaultKeptEventLogs) {
     return std::make_unique<AnalyticsService>(
         folder.empty() ? folder_.path() : folder, [this](const std::string& line) { log_.push_back(line); },
-        limit, [this] { return now_; }, std::move(session));
+        limit, [this] { return now_; }, std::move(session), kept);
   }
   fs::path Current() const { return folder_.path() / "events.jsonl"; }
-  fs::path Older() const { return folder_.path() / "events.1.jsonl"; }
+  fs::path Older(int age = 1) const { return folder_.path() / ("events." + std::to_string(age) + ".jsonl"); }
+  std::vector<std::string> NamesIn(const fs::path& file) const {
+    std::vector<std::string> names;
+    for (const auto& line : ReadLines(file)) names.push_back(Json::parse(line).at("name"));
+    return names;
+  }
 
   TempFolder folder_;
   std::vector<std::string> log_;
@@ -69,6 +74,32 @@ TEST_F(AnalyticsServiceTest, EventsReachTheFileInOrderAsJsonWithTimeAndSession) 
   EXPECT_EQ(service->Events(), names);
   EXPECT_EQ(ReadFile(Current()).back(), '\n');
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(AnalyticsServiceTest, ParamsGoToTheLineAndToEveryListenerAsGiven) {
+  auto service = MakeService();
+  std::vector<std::string> heard;
+  service->AddListener([&](const EventRecord& record) { heard.push_back(record.name + " " + record.params.dump()); });
+  service->LogEvent("LevelFail", {{"cause", "time_out"}, {"level", 12}, {"weapon", nullptr}});
+  service->LogEvent("Loading");
+
+  const auto lines = ReadLines(Current());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"time":"2026-12-23T14:05:01.123Z","session":"0123456789abcdef","name":"LevelFail",)"
+                      R"("params":{"cause":"time_out","level":12,"weapon":null}})");
+  EXPECT_EQ(Json::parse(lines[1]).at("params"), Json::object());
+  EXPECT_THAT(heard, testing::ElementsAre(R"(LevelFail {"cause":"time_out","level":12,"weapon":null})", "Loading {}"));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(AnalyticsServiceTest, ParamsThatAreNotAnObjectAreRecordedAsNoneAndLoggedOncePerName) {
+  auto service = MakeService();
+  service->LogEvent("PauseGame", Json::array({1, 2}));
+  service->LogEvent("PauseGame", Json(7));
+  service->LogEvent("ResumeGame", Json("text"));
+  for (const auto& line : ReadLines(Current())) EXPECT_EQ(Json::parse(line).at("params"), Json::object());
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_THAT(log_[0], testing::HasSubstr("\"PauseGame\" came with params that are not an object"));
 }
 
 TEST_F(AnalyticsServiceTest, AwkwardNamesStayOneValidJsonLineEach) {
@@ -108,32 +139,33 @@ TEST(AnalyticsTime, FormatsUtcWithMilliseconds) {
   for (const auto& c : cases) EXPECT_EQ(AnalyticsService::FormatUtc(c.time), c.text);
 }
 
-TEST_F(AnalyticsServiceTest, RollOverKeepsExactlyOneOlderFileAndTheToolCountsBoth) {
+TEST_F(AnalyticsServiceTest, RotationKeepsTheNewestFilesAndDropsTheOldest) {
   // Every line has the same length here, so the limit is a whole number of lines.
   const std::size_t line_size = Json{{"time", "2026-12-23T14:05:01.123Z"}, {"session", "0123456789abcdef"},
-                                     {"name", "E1"}}.dump().size() + 1;
-  auto service = MakeService(line_size * 4);
-  for (int i = 0; i < 6; ++i) service->LogEvent(i % 2 == 0 ? "E0" : "E1");
+                                     {"name", "A0"}, {"params", Json::object()}}.dump().size() + 1;
+  auto service = MakeService(line_size * 2, "0123456789abcdef", {}, 3);
+  const std::vector<std::string> names = {"A0", "A1", "B0", "B1", "C0", "C1"};
+  for (const auto& name : names) service->LogEvent(name);
+  EXPECT_THAT(NamesIn(Older(2)), testing::ElementsAre("A0", "A1"));
+  EXPECT_THAT(NamesIn(Older(1)), testing::ElementsAre("B0", "B1"));
+  EXPECT_THAT(NamesIn(Current()), testing::ElementsAre("C0", "C1"));
 
-  EXPECT_EQ(ReadLines(Older()).size(), 4u);
-  EXPECT_EQ(ReadLines(Current()).size(), 2u);
-  std::ostringstream out, err;
-  EXPECT_EQ(CountEvents(folder_.path(), out, err), 0);
-  EXPECT_EQ(out.str(), "3 E0\n3 E1\n");
-
-  for (int i = 0; i < 5; ++i) service->LogEvent("F");
-  // The second rollover replaced the older file: events E0..E1 of the first one are gone.
+  // The next rotation drops A: three files are kept, the newest ones.
+  service->LogEvent("D0");
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_.path())) files.push_back(entry.path().filename());
-  EXPECT_THAT(files, testing::UnorderedElementsAre("events.jsonl", "events.1.jsonl"));
-  EXPECT_EQ(ReadLines(Older()).size(), 4u);
-  EXPECT_EQ(ReadLines(Current()).size(), 3u);
-  EXPECT_LE(fs::file_size(Older()), line_size * 4);
-  std::ostringstream out2;
-  EXPECT_EQ(CountEvents(folder_.path(), out2, err), 0);
-  EXPECT_EQ(out2.str(), "5 F\n1 E0\n1 E1\n");
+  EXPECT_THAT(files, testing::UnorderedElementsAre("events.jsonl", "events.1.jsonl", "events.2.jsonl"));
+  EXPECT_THAT(NamesIn(Older(2)), testing::ElementsAre("B0", "B1"));
+  EXPECT_THAT(NamesIn(Older(1)), testing::ElementsAre("C0", "C1"));
+  EXPECT_THAT(NamesIn(Current()), testing::ElementsAre("D0"));
+  for (const fs::path& file : {Older(2), Older(1), Current()}) EXPECT_LE(fs::file_size(file), line_size * 2);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(CountEvents(folder_.path(), out, err), 0);
+  EXPECT_EQ(out.str(), "1 B0\n1 B1\n1 C0\n1 C1\n1 D0\n");
   EXPECT_TRUE(err.str().empty());
-  EXPECT_EQ(service->Events().size(), 11u);
+  EXPECT_EQ(service->Events().size(), 7u);
+  EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(AnalyticsServiceTest, LineLongerThanTheLimitStillGetsWritten) {
@@ -146,7 +178,7 @@ TEST_F(AnalyticsServiceTest, LineLongerThanTheLimitStillGetsWritten) {
 
 TEST_F(AnalyticsServiceTest, FailedRollOverLogsOnceAndKeepsAppending) {
   fs::create_directories(Older() / "in_the_way");
-  auto service = MakeService(10);
+  auto service = MakeService(10, "0123456789abcdef", {}, 2);
   for (int i = 0; i < 4; ++i) service->LogEvent("Loading");
   EXPECT_EQ(ReadLines(Current()).size(), 4u);
   ASSERT_EQ(log_.size(), 1u);
