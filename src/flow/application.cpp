@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "flow/game_commands.h"
+#include "flow/input_commands.h"
+#include "level/level_world.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"
@@ -25,6 +27,9 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
              (content / "scenes").string();
     return nullptr;
   }
+
+  auto keys = input::KeyBindings::Load(content, error);
+  if (!keys) return nullptr;
 
   const std::filesystem::path profile = platform::ProfileFolder(options.profile);
   std::error_code ec;
@@ -59,19 +64,20 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
   }
 
   auto app = std::unique_ptr<Application>(
-      new Application(std::move(store), profile, *config, std::move(engine_config), std::move(audio)));
+      new Application(std::move(store), profile, *config, std::move(*keys), std::move(engine_config), std::move(audio)));
   // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
   app->engine_->LoadScene(config->firstScene);
   return app;
 }
 
 Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder,
-                         GameConfig config, engine::EngineConfig engine_config,
+                         GameConfig config, input::KeyBindings keys, engine::EngineConfig engine_config,
                          std::unique_ptr<sound::AudioBackend> audio)
     : profile_{std::move(store)},
       profile_folder_(std::move(profile_folder)),
       config_(std::move(config)),
-      notices_(*profile_.store) {
+      notices_(*profile_.store),
+      keys_(std::move(keys)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
   engine_->services().Provide(notices_.board());
@@ -84,6 +90,8 @@ Application::~Application() = default;
 
 std::optional<std::string> Application::Close() {
   // The order of the members' own destruction: the engine's destroy stages may still write.
+  world_ = {};
+  input_.reset();
   engine_.reset();
   analytics_.reset();
   ads_.reset();
@@ -120,12 +128,18 @@ void Application::StartServices(std::unique_ptr<sound::AudioBackend> audio) {
   e.services().Provide(clips_.get());
   e.services().Provide(ads_.get());
   e.services().Provide(analytics_.get());
+  e.services().Provide(&keys_);
+  input_ = std::make_unique<input::PlayerInput>(e, keys_, [this] { return LevelNow(); });
 
   // Ad callbacks run on the main thread in the frame after their ad ended.
   e.AddFramePump([ads = ads_.get()] { ads->Pump(); });
   // Music started without persist ends with its scene.
   e.AddSceneChangeListener([sound = sound_.get()] { sound->OnSceneChange(); });
+  // The hold is the application's, not the game's clock scale: timeScale stays as the game set it.
+  e.SetClockHold([this] { return AdCoversGame(); });
 }
+
+bool Application::AdCoversGame() const { return ads_->OnShow() != ads::AdOnShow::None; }
 
 void Application::ExposeTo(automation::AutomationDriver& driver) {
   using automation::Command;
@@ -157,6 +171,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   });
 
   AddGameCommands(driver);
+  AddInputCommands(driver, *input_);
 
   timeline_ = std::make_unique<automation::Timeline>(*engine_);
   analytics_->AddListener([timeline = timeline_.get()](const analytics::EventRecord& record) {
@@ -167,6 +182,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   driver.AddState("banner", [this] { return Json(ads_->BannerShown()); });
   driver.AddState("bannerRect", [this] { return BannerRect(*ads_); });
   driver.AddState("ad", [this] { return Json(std::string(ads::AdOnShowName(ads_->OnShow()))); });
+  driver.AddState("gameClockHeld", [this] { return Json(AdCoversGame()); });
   driver.AddState("music", [this] {
     Json tracks = Json::array();
     for (const auto& track : sound_->PlayingMusic()) {
@@ -182,7 +198,30 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   });
 }
 
+level::LevelWorld* Application::PlayedWorld() const {
+  // Asked at every input event (a mouse reports hundreds a second): the search over the scene's
+  // behaviours is made once a frame, since no world comes or goes between frames.
+  if (world_frame_ != engine_->frame()) {
+    auto* world = engine_->FindBehaviour<level::LevelWorld>();
+    world_ = world ? engine::Ref<level::LevelWorld>(world->object().handle(), world) : engine::Ref<level::LevelWorld>();
+    world_frame_ = engine_->frame();
+  }
+  return world_.get();
+}
+
+input::PlayerInput::LevelState Application::LevelNow() const {
+  const level::LevelWorld* world = PlayedWorld();
+  return {world && world->Ready(), world && world->WantsMouseCaptured()};
+}
+
+void Application::HandControlsToLevel() {
+  const world::PlayerControls controls = input_->TakeControls();
+  if (!input_->PlayerPresent()) return;
+  if (level::LevelWorld* world = PlayedWorld()) world->SetControls(controls);
+}
+
 void Application::Frame(double unscaled_seconds) {
+  HandControlsToLevel();
   engine_->Step(unscaled_seconds);
   notices_.Advance(unscaled_seconds);
   // Fades and ads run on real time, whatever the game clock's scale.

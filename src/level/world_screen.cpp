@@ -5,13 +5,6 @@
 
 namespace level {
 
-bool WorldScreen::BeforeFrame(engine::Engine& engine, const world::DeviceInput& input) {
-  LevelWorld* world = engine.FindBehaviour<LevelWorld>();
-  if (!world) return false;
-  world->SetControls(world::ControlsFrom(input));
-  return world->WantsMouseCaptured();
-}
-
 const world::FrameBuffer* WorldScreen::Draw(engine::Engine& engine, int width, int height) {
   LevelWorld* world = engine.FindBehaviour<LevelWorld>();
   if (!world || !world->Ready() || width <= 0 || height <= 0) return nullptr;

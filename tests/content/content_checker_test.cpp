@@ -40,13 +40,15 @@ TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
   EXPECT_EQ(err.str(), "");
 }
 
-// A copy of the shipped content in a temporary folder: scene files and game.json copied (to be
-// edited), pictures, clips and maps linked one by one (to be removed or replaced one by one).
+// A copy of the shipped content in a temporary folder: scene files, game.json and controls.json
+// copied (to be edited), pictures, clips and maps linked one by one (to be removed or replaced
+// one by one).
 class BrokenContent {
  public:
   BrokenContent() {
     fs::copy(kShipped / "scenes", root() / "scenes");
     fs::copy_file(kShipped / "game.json", root() / "game.json");
+    fs::copy_file(kShipped / "controls.json", root() / "controls.json");
     for (const char* folder : {"sprites", "audio", "maps"}) {
       fs::create_directories(root() / folder);
       for (const auto& entry : fs::directory_iterator(kShipped / folder))
@@ -432,6 +434,20 @@ const BreakCase kBreakCases[] = {
      "Loading.json", "/Canvas/Background", "Image.sprite", "plain file stems"},
     {"ClipMissing", [](BrokenContent& c) { fs::remove(c.root() / "audio" / "story_music_3.wav"); },
      "Splash.json", "/AudioClipFiles", "AudioClipFiles.storyMusicAudioClip", "story_music_3"},
+
+    // --- the keys
+    {"ControlsKeyMisspelt",
+     [](BrokenContent& c) {
+       json controls = json::parse(std::ifstream(c.root() / "controls.json"));
+       controls["actions"]["reload"] = json::array({"R", "Rr"});
+       test_support::WriteFile(c.root() / "controls.json", controls.dump());
+     },
+     "controls.json", "", "actions.reload[1]", "\"Rr\" is not a key name"},
+    {"ControlsMissing", [](BrokenContent& c) { fs::remove(c.root() / "controls.json"); },
+     "controls.json", "", "(the file)", "cannot be read"},
+    {"ShortcutToNoAction",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/PauseButton", "KeyShortcut")["action"] = "pawse"; },
+     "StoryDustwall.json", "/GameUI/HUD/PauseButton", "KeyShortcut.action", "\"pawse\" is not an action of controls.json"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckContent, OneThingBroken, testing::ValuesIn(kBreakCases),

@@ -13,6 +13,7 @@
 #include "platform/automation/automation_driver.h"
 #include "support/temp_folder.h"
 #include "platform/engine/widgets.h"
+#include "platform/input/player_input.h"
 #include "platform/render/canvas_layout.h"
 
 namespace flow_test {
@@ -288,19 +289,22 @@ TEST_F(ShippedGame, EarnedStarsAreFilledAndUnearnedOnesHollow) {
   check("level list", "/Canvas/StoryAndLevelScreen/LevelContent/0/0/Stars");
 }
 
-// Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
-// while paused it changes nothing.
+// Escape at the keys of a level on the shipped scenes: the pause screen, once, and the pause's
+// interstitial over it; pressed again under the ad it changes nothing.
 TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
   ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
-  world::DeviceInput escape;
-  escape.pressedEscape = true;
+  input::PlayerInput& keys = app->input();
+  const input::KeyCode escape = *input::KeyFromName("Escape");
   ASSERT_FALSE(Active("/GameUI/PauseScreen"));
-  capture->Frame(1.0 / 60, &escape);
+  capture->Frame(1.0 / 60);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(app->engine().timeScale(), 0);
   const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
-  capture->Frame(1.0 / 60, &escape);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";

@@ -48,6 +48,8 @@ void PlayLevel(Driver& game, int story, int level) {
   Tap(game, paths::LevelEntry(level));
   game.Ok(Cmd("click", {{"path", paths::kLevelPlay}}));
   game.Ok(Cmd("run_until", {{"scene", scene}}));
+  // The Play button's interstitial covers the level's start, and the level stands still under it.
+  if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
 }
 
 int EnemyCount(Driver& game) {

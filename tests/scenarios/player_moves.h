@@ -34,8 +34,8 @@ void Tap(Driver& game, const std::string& path);
 
 // From a fresh launch: answers the consent question and waits for the menu's first frame.
 void ReachMenu(Driver& game);
-// On the menu: opens the level list, picks the story and the level, presses Play and waits for
-// the story scene's first frame. The level must be unlocked.
+// On the menu: opens the level list, picks the story and the level, presses Play, waits for
+// the story scene's first frame and closes the interstitial over it. The level must be unlocked.
 void PlayLevel(Driver& game, int story, int level);
 // In a level: every enemy still alive dies by a shot from `distance` metres, a head shot when
 // `head`; then the 2-second wait runs out and the completion screen shows.

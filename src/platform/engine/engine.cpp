@@ -64,6 +64,7 @@ bool Engine::ClockReached(double due) const {
 void Engine::Step(double unscaled_seconds) {
   ++frame_;
   unscaled_delta_ = unscaled_seconds > 0 ? unscaled_seconds : 0;
+  clock_held_ = clock_hold_ && clock_hold_();
   ApplySceneChange();
   SampleInput();
   RunPumps();
@@ -185,7 +186,9 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::AdvanceClocks() {
-  game_time_ += unscaled_delta_ * time_scale_;
+  // An ad that came up during the frame holds the clock from now, not from the next frame.
+  if (!clock_held_ && clock_hold_) clock_held_ = clock_hold_();
+  if (!clock_held_) game_time_ += unscaled_delta_ * time_scale_;
   real_time_ += unscaled_delta_;
 }
 

@@ -82,4 +82,16 @@ const UiNode* HitTest(const std::vector<UiNode>& nodes, engine::Vec2 point) {
   return nullptr;
 }
 
+std::optional<DrawnWidget> FindDrawn(const std::vector<UiNode>& nodes, const engine::GameObject& object) {
+  for (const UiNode& node : nodes) {
+    if (node.object != &object) continue;
+    DrawnWidget drawn{node.rect};
+    const UiNode* top = HitTest(nodes, drawn.Center());
+    for (const engine::GameObject* o = top ? top->object : nullptr; o && !drawn.reachable; o = o->parent())
+      drawn.reachable = o == &object;
+    return drawn;
+  }
+  return std::nullopt;
+}
+
 }  // namespace render
