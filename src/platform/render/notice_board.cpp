@@ -5,7 +5,7 @@
 namespace render {
 
 void DrawNotices(UiRenderer& ui, const NoticeBoard& board, const CanvasRect& banner, bool level_on_show) {
-  constexpr float kLineHeight = 44, kGap = 6, kTop = 8, kBelowLevelBand = 86, kMargin = 120;
+  constexpr float kLineHeight = 44, kGap = 6, kTop = 8, kBelowLevelBand = 118, kMargin = 120;
   const float lines = static_cast<float>(board.lines.size());
   // Over the banner, the lines grow upwards from its bottom edge.
   float y = banner.h > 0     ? banner.y + banner.h - 10 - lines * kLineHeight - (lines - 1) * kGap

@@ -17,7 +17,8 @@ struct NoticeBoard {
 
 // A dark strip per line with an amber edge, the text in white, where it hides nothing the player
 // needs: over the ad banner while one is shown (the menus), under the top band of a level's
-// display (its title, timer and count), else along the top (splash, loading, consent).
+// display (its title, timer and count) and the cursor hint below it, else along the top
+// (splash, loading, consent).
 void DrawNotices(UiRenderer& ui, const NoticeBoard& board, const CanvasRect& banner, bool level_on_show);
 
 }  // namespace render
