@@ -41,10 +41,9 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
   }
   std::string store_error;
   prefs::OpenOptions store_options;
-  if (options.scratch_profile) {
-    store_options.file_ops = prefs::FileOps::SystemWithoutFsync();
-    store_options.background_sync = false;
-  }
+  // A scratch profile is removed when its run ends, so no crash could need it back: never fsynced.
+  // Its snapshots are still the worker's, off the frame.
+  if (options.scratch_profile) store_options.file_ops = prefs::FileOps::SystemWithoutFsync();
   auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error, store_options);
   if (!store) {
     *error = "cannot open the profile " + profile.string() + ": " + store_error;
@@ -82,17 +81,31 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
     : profile_{std::move(store)},
       profile_folder_(std::move(profile_folder)),
       config_(std::move(config)),
+      notices_(*profile_.store),
       keys_(std::move(keys)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
-  // A scene change is where the game's own writes are made durable: the store's worker fsyncs
-  // them at once while the new scene loads (waiting on the disk here made a load cost more than
-  // building the scene).
-  engine_->AddSceneChangeListener([store = profile_.store.get()] { store->SyncSoon(); });
+  engine_->services().Provide(notices_.board());
+  // A scene change is where the game's own writes are made durable: the store hands the fsync to
+  // its worker, so the new scene loads without waiting on the disk.
+  engine_->AddSceneChangeListener([store = profile_.store.get()] { store->Sync(); });
   StartServices(std::move(audio));
 }
 
 Application::~Application() = default;
+
+std::optional<std::string> Application::Close() {
+  // The order of the members' own destruction: the engine's destroy stages may still write.
+  world_ = {};
+  input_.reset();
+  engine_.reset();
+  analytics_.reset();
+  ads_.reset();
+  clips_.reset();
+  sound_.reset();
+  timeline_.reset();
+  return profile_.store ? profile_.store->Close() : std::nullopt;
+}
 
 namespace {
 
@@ -184,6 +197,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
     }
     return tracks;
   });
+  driver.AddState("notices", [this] { return Json(notices_.board()->lines); });
   driver.AddState("volumes", [this] {
     const auto v = sound_->Volumes();
     return Json{{"music", v.music}, {"sounds", v.sounds}, {"ui", v.ui}};
@@ -215,6 +229,7 @@ void Application::HandControlsToLevel() {
 void Application::Frame(double unscaled_seconds) {
   HandControlsToLevel();
   engine_->Step(unscaled_seconds);
+  notices_.Advance(unscaled_seconds);
   // Fades and ads run on real time, whatever the game clock's scale.
   sound_->Advance(unscaled_seconds);
   ads_->Advance(unscaled_seconds);

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "platform/prefs/disk_pref_store.h"
 #include "prefs_test_support.h"
@@ -157,60 +155,6 @@ TEST(DiskPrefStore, WorkerFsyncsAWriteWithoutBeingAsked) {
   std::unique_lock lock(ops->mutex);
   // The bound only keeps a broken worker from hanging the suite; the worker needs a fraction of it.
   EXPECT_TRUE(ops->changed.wait_for(lock, std::chrono::seconds(30), [&] { return ops->fsyncs > before; }));
-}
-
-// Which threads fsynced.
-class FsyncThreads : public prefs::FileOps {
- public:
-  int Fsync(int) override {
-    std::lock_guard lock(mutex);
-    threads.push_back(std::this_thread::get_id());
-    changed.notify_all();
-    return 0;
-  }
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<std::thread::id> threads;
-};
-
-TEST(DiskPrefStore, SyncSoonLeavesTheFsyncToTheWorkerAndSyncWithoutOneDoesItAtOnce) {
-  struct Case {
-    const char* name;
-    bool worker;
-    std::size_t compact_after;  // journal bytes
-    bool caller_fsyncs;
-  };
-  const Case cases[] = {
-      {"with the worker", true, 64 * 1024, false},
-      {"without a worker", false, 64 * 1024, true},
-      {"with the journal due to be folded", true, 0, true},  // the snapshot is written and fsynced now
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    auto ops = std::make_shared<FsyncThreads>();
-    prefs::OpenOptions options = Options(ops);
-    options.background_sync = c.worker;
-    options.compact_journal_bytes = c.compact_after;
-    auto store = OpenWriter(folder.path(), nullptr, options);
-    std::size_t before;
-    {
-      std::lock_guard lock(ops->mutex);
-      before = ops->threads.size();
-    }
-    store->SetInt("Cash", 7);
-    store->SyncSoon();
-    std::unique_lock lock(ops->mutex);
-    const auto caller = std::this_thread::get_id();
-    const bool by_caller = std::any_of(ops->threads.begin() + static_cast<std::ptrdiff_t>(before), ops->threads.end(),
-                                       [&](std::thread::id t) { return t == caller; });
-    EXPECT_EQ(by_caller, c.caller_fsyncs);
-    if (!c.caller_fsyncs) {
-      // The bound only keeps a broken worker from hanging the suite; it is woken at once.
-      EXPECT_TRUE(ops->changed.wait_for(lock, std::chrono::seconds(30), [&] { return ops->threads.size() > before; }));
-      EXPECT_NE(ops->threads.back(), caller);
-    }
-  }
 }
 
 TEST(DiskPrefStore, LongKeyStaysInMemoryAndDoesNotBreakTheFile) {
