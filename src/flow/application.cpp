@@ -5,6 +5,7 @@
 
 #include "flow/game_commands.h"
 #include "flow/input_commands.h"
+#include "flow/replay_recorder.h"
 #include "level/level_world.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
@@ -65,6 +66,15 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
 
   auto app = std::unique_ptr<Application>(
       new Application(std::move(store), profile, *config, std::move(*keys), std::move(engine_config), std::move(audio)));
+  if (options.player_present) app->input_->SetPlayerPresent();
+  if (options.record) {
+    app->recorder_ = ReplayRecorder::Start(*app, options, *options.record, error);
+    if (!app->recorder_) return nullptr;
+    ReplayRecorder* recorder = app->recorder_.get();
+    app->input_->SetListener([recorder](const input::InputEvent& event) { recorder->Input(event); });
+    app->analytics_->AddListener(
+        [recorder](const analytics::EventRecord& record) { recorder->Event(record.name, record.params); });
+  }
   // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
   app->engine_->LoadScene(config->firstScene);
   return app;
@@ -84,7 +94,15 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
   StartServices(std::move(audio));
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  // The run ends here, however it ended: the replay gets its end line while everything is there.
+  if (recorder_) recorder_->Finish();
+}
+
+void Application::WriteProfileKey(std::string_view key, std::int32_t value) {
+  profile_.store->SetInt(key, value);
+  if (recorder_) recorder_->Input(automation::Json{{"cmd", "set_pref"}, {"key", key}, {"int", value}});
+}
 
 namespace {
 
@@ -134,7 +152,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   driver.AddCommand("events", [this](const Command& c) {
     c.AllowOnly({});
     return Json{{"events", analytics_->Events()}};
-  });
+  }, automation::InReplay::Nothing);
   driver.AddCommand("ads", [this](const Command& c) {
     c.AllowOnly({"interstitial", "rewarded"});
     const bool interstitial = c.Bool("interstitial", ads_->InterstitialReady());
@@ -157,6 +175,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
 
   AddGameCommands(driver);
   AddInputCommands(driver, *input_);
+  if (recorder_) driver.SetReplayListener([recorder = recorder_.get()](const Json& command) { recorder->Input(command); });
 
   timeline_ = std::make_unique<automation::Timeline>(*engine_);
   analytics_->AddListener([timeline = timeline_.get()](const analytics::EventRecord& record) {
@@ -210,6 +229,7 @@ void Application::Frame(double unscaled_seconds) {
   // Fades and ads run on real time, whatever the game clock's scale.
   sound_->Advance(unscaled_seconds);
   ads_->Advance(unscaled_seconds);
+  if (recorder_) recorder_->FrameDone(unscaled_seconds);
 }
 
 }  // namespace flow

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "flow/game_config.h"
 #include "platform/ads/ad_mediation.h"
@@ -28,6 +29,8 @@ class LevelWorld;
 
 namespace flow {
 
+class ReplayRecorder;
+
 struct LaunchOptions {
   std::optional<std::filesystem::path> profile;  // the player's profile folder (created when missing)
   std::optional<std::filesystem::path> content;  // the shipped content when not given
@@ -38,6 +41,11 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> audio_out;  // the mix written to this WAV file
   // Where the mix goes when there is no audio_out (none: headless, the mix still runs).
   std::function<std::unique_ptr<sound::AudioBackend>()> make_audio;
+  bool player_present = false;  // someone sits at the controls from the start (the window)
+  // A replay of the run is written to this file (replay_recorder.h); `recorded_by` names the
+  // way the game ran in it ("window", "bot", "driver").
+  std::optional<std::filesystem::path> record;
+  std::string recorded_by = "driver";
 };
 
 class Application {
@@ -60,10 +68,15 @@ class Application {
   input::PlayerInput& input() { return *input_; }
   sound::SoundKit& sound() { return *sound_; }
   prefs::PrefStore& prefs() { return *profile_.store; }
+  analytics::AnalyticsService& analytics() { return *analytics_; }
   const GameConfig& config() const { return config_; }
 
   // Lets the platform services and the game add their driver commands and state entries.
   void ExposeTo(automation::AutomationDriver& driver);
+
+  // A write to the profile from outside the game (the bot choosing its level as the story screen
+  // would): the driver's set_pref, and kept as one in a replay being recorded.
+  void WriteProfileKey(std::string_view key, std::int32_t value);
 
  private:
   Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
@@ -92,6 +105,8 @@ class Application {
 
   // Made by ExposeTo(); the engine calls it up to its last log line, so it goes after the engine.
   std::unique_ptr<automation::Timeline> timeline_;
+  // Made by Launch() when recording; it hears events up to the engine's last stage.
+  std::unique_ptr<ReplayRecorder> recorder_;
 
   // --- Platform services -----------------------------------------------------------------
   // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().
