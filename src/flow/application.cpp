@@ -11,6 +11,7 @@
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/sound/sound_report.h"
 #include "platform/sound/wav_file_backend.h"
 
 namespace flow {
@@ -199,6 +200,8 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
     const auto v = sound_->Volumes();
     return Json{{"music", v.music}, {"sounds", v.sounds}, {"ui", v.ui}};
   });
+  sound_report_ = std::make_unique<sound::SoundReport>(*sound_, [engine = engine_.get()] { return engine->frame(); });
+  sound_report_->ExposeTo(driver);
 }
 
 level::LevelWorld* Application::PlayedWorld() const {

@@ -26,6 +26,9 @@ class Timeline;
 namespace level {
 class LevelWorld;
 }
+namespace sound {
+class SoundReport;
+}
 
 namespace flow {
 
@@ -107,6 +110,8 @@ class Application {
   std::unique_ptr<automation::Timeline> timeline_;
   // Made by Launch() when recording; it hears events up to the engine's last stage.
   std::unique_ptr<ReplayRecorder> recorder_;
+  // Made by ExposeTo(); it hears the sound kit's starts, so it outlives the kit.
+  std::unique_ptr<sound::SoundReport> sound_report_;
 
   // --- Platform services -----------------------------------------------------------------
   // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().

@@ -32,7 +32,7 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Start(Application& app, const La
     *error = "cannot write the replay " + file.string() + ": " + ec.message();
     return nullptr;
   }
-  recorder->Write(replay::HeaderLine(header));
+  recorder->Write(replay::HeaderLine(header, recorder->chain_));
   if (!recorder->out_) {
     *error = "cannot write the replay " + file.string();
     return nullptr;
@@ -59,7 +59,7 @@ void ReplayRecorder::FrameDone(double dt) {
   if (finished_) return;
   pending_.number += 1;
   pending_.dt = dt;
-  Write(replay::FrameLine(pending_));
+  Write(replay::FrameLine(pending_, chain_));
   pending_.inputs.clear();
   pending_.events = replay::Json::array();
 }
@@ -78,7 +78,7 @@ void ReplayRecorder::Finish() {
     app_.engine().Log("The replay " + file_.string() + " has no end: the last frame could not be drawn (" + error + ")");
     return;
   }
-  Write(replay::EndLine(end));
+  Write(replay::EndLine(end, chain_));
 }
 
 }  // namespace flow

@@ -38,6 +38,7 @@ class ReplayRecorder {
   Application& app_;
   std::filesystem::path file_;
   std::ofstream out_;
+  replay::LineChain chain_;
   replay::Frame pending_;  // what came in since the last frame
   bool finished_ = false;
 };

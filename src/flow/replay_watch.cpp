@@ -148,6 +148,7 @@ int WatchReplay(LaunchOptions options, const std::filesystem::path& replay, std:
     if (player->AtEnd() && !verdict) {
       verdict = player->Finish();
       TellVerdict(replay, *verdict, out, err);
+      out << std::flush;  // the watcher may be reading the terminal, not only the window
     }
     window->Draw(player->app().input().Feedback(), now,
                  [&](render::UiRenderer& ui) { DrawOverlay(ui, *player, watch, verdict); });

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/digest.h"
 #include "platform/input/keys.h"
 #include "platform/line_reader.h"
 #include "platform/replay/replay_profile.h"
@@ -279,26 +280,69 @@ End EndOf(const Json& line, std::uint64_t frames) {
 
 }  // namespace
 
-std::string HeaderLine(const Header& h) {
-  return Dump(Line{{"strikelineReplay", kFormatVersion}, {"game", h.game}, {"recordedBy", h.recordedBy},
-                   {"seed", h.seed}, {"loadFrames", h.loadFrames}, {"playerPresent", h.playerPresent},
-                   {"content", h.content}, {"profile", h.profile}, {"startProfile", h.startProfile}});
+// ---------------------------------------------------------------------------------------------
+// The chain of checks
+
+constexpr std::string_view kCheckField = ",\"check\":\"";
+constexpr std::size_t kCheckDigits = 16;
+
+std::string LineChain::Check(std::string_view text) const {
+  platform::Sha256 digest;
+  digest.Add(last_);
+  digest.Add(text);
+  return digest.Text().substr(7, kCheckDigits);  // after "sha256:"
 }
 
-std::string FrameLine(const Frame& f) {
+std::string LineChain::Seal(const std::string& text) {
+  if (text.empty() || text.back() != '}') return text;  // no object: nothing to seal it into
+  // The object's closing brace makes way for the check.
+  const std::string body = text.substr(0, text.size() - 1);
+  last_ = Check(body);
+  return body + std::string(kCheckField) + last_ + "\"}";
+}
+
+std::optional<std::string> LineChain::Open(const std::string& line) {
+  const std::size_t tail = kCheckField.size() + kCheckDigits + 2;  // the field, its digits, "}
+  if (line.size() <= tail || !line.ends_with("\"}")) return std::nullopt;
+  const std::size_t at = line.size() - tail;
+  if (std::string_view(line).substr(at, kCheckField.size()) != kCheckField) return std::nullopt;
+  const std::string body = line.substr(0, at);
+  const std::string check = Check(body);
+  if (std::string_view(line).substr(at + kCheckField.size(), kCheckDigits) != check) return std::nullopt;
+  last_ = check;
+  return body + "}";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+std::string HeaderLine(const Header& h, LineChain& chain) {
+  return chain.Seal(Dump(Line{{"strikelineReplay", kFormatVersion}, {"game", h.game}, {"recordedBy", h.recordedBy},
+                   {"seed", h.seed}, {"loadFrames", h.loadFrames}, {"playerPresent", h.playerPresent},
+                   {"content", h.content}, {"profile", h.profile}, {"startProfile", h.startProfile}}));
+}
+
+std::string FrameLine(const Frame& f, LineChain& chain) {
   Line line{{"frame", f.number}, {"dt", f.dt}};
   PutInputs(line, f.inputs);
   PutEvents(line, f.events);
-  return Dump(line);
+  return chain.Seal(Dump(line));
 }
 
-std::string EndLine(const End& e) {
+std::string EndLine(const End& e, LineChain& chain) {
   Line line{{"end", true}, {"frames", e.frames}};
   PutInputs(line, e.inputs);
   PutEvents(line, e.events);
   line["profile"] = e.profile;
   line["frameHash"] = e.frameHash;
-  return Dump(line);
+  return chain.Seal(Dump(line));
+}
+
+std::string ReplayText(const Replay& r) {
+  LineChain chain;
+  std::string text = HeaderLine(r.header, chain) + "\n";
+  for (const Frame& f : r.frames) text += FrameLine(f, chain) + "\n";
+  return text + EndLine(r.end, chain) + "\n";
 }
 
 Json EventJson(const std::string& name, const Json& params) {
@@ -311,15 +355,22 @@ std::optional<Replay> ReadReplay(std::istream& in, std::string* error) {
   bool too_long = false;
   std::uint64_t number = 0;
   bool ended = false;
+  LineChain chain;
   while (platform::ReadLineAtMost(in, text, kMaxLineBytes, too_long)) {
     ++number;
     const std::string where = "line " + std::to_string(number) + ": ";
     try {
       if (too_long) throw BadLine("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB: not a line the game writes");
       if (ended) throw BadLine("nothing follows the end line");
-      const Json line = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-      if (line.is_discarded() || !line.is_object())
-        throw BadLine(text.empty() ? "empty" : "not a JSON object (the replay may be cut short here)");
+      if (text.empty()) throw BadLine("empty");
+      const std::optional<std::string> body = chain.Open(text);
+      if (!body) {
+        const bool sealed = text.ends_with("\"}") && text.find(kCheckField) != std::string::npos;
+        throw BadLine(sealed ? "its check does not match: the line was edited, or one before it lost or put in"
+                             : "no check at its end: the replay is cut short here, or the line was edited");
+      }
+      const Json line = Json::parse(*body, nullptr, /*allow_exceptions=*/false);
+      if (line.is_discarded() || !line.is_object()) throw BadLine("not a JSON object");
       if (number == 1) {
         replay.header = HeaderOf(line);
       } else if (line.contains("end")) {

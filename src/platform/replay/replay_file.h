@@ -19,11 +19,16 @@
 //   {"driver":{"cmd":"set_pref","key":"Cash","int":500}}           a driver command, run again
 //
 // Keys are named as the controls file names them; a key with no name that reads back is its code.
+//
+// Every line ends with "check": 16 hex digits of the SHA-256 of the check of the line before and
+// this line's text before it. A line edited, lost or put in is refused where the chain breaks.
+// It guards against accidents and hand edits, not against someone who recomputes the chain.
 #include <cstdint>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -72,10 +77,26 @@ struct Replay {
   End end;
 };
 
-// Each line as the recorder writes it, without its line end.
-std::string HeaderLine(const Header& header);
-std::string FrameLine(const Frame& frame);
-std::string EndLine(const End& end);
+// The chain of checks through a replay's lines, from its first line on.
+class LineChain {
+ public:
+  // `text`, a JSON object's text, with its check added as its last field.
+  std::string Seal(const std::string& text);
+  // The line's text without its check, when the check is the chain's; nothing otherwise. The
+  // chain moves on only past a line that was in it.
+  std::optional<std::string> Open(const std::string& line);
+
+ private:
+  std::string Check(std::string_view text) const;
+  std::string last_;  // the check of the line before
+};
+
+// Each line as the recorder writes it, without its line end, sealed in `chain`.
+std::string HeaderLine(const Header& header, LineChain& chain);
+std::string FrameLine(const Frame& frame, LineChain& chain);
+std::string EndLine(const End& end, LineChain& chain);
+// The whole replay as the recorder would have written it.
+std::string ReplayText(const Replay& replay);
 // An event as the lines hold it.
 Json EventJson(const std::string& name, const Json& params);
 

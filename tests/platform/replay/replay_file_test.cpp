@@ -63,11 +63,7 @@ replay::Replay Sample() {
   return r;
 }
 
-std::string Text(const replay::Replay& r) {
-  std::string text = replay::HeaderLine(r.header) + "\n";
-  for (const replay::Frame& f : r.frames) text += replay::FrameLine(f) + "\n";
-  return text + replay::EndLine(r.end) + "\n";
-}
+std::string Text(const replay::Replay& r) { return replay::ReplayText(r); }
 
 std::optional<replay::Replay> Read(const std::string& text, std::string* error) {
   std::istringstream in(text);
@@ -119,8 +115,51 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenToTheBit) {
   }
 }
 
-TEST(ReplayFile, RefusesAnythingNotAsWrittenAtItsLine) {
-  const std::vector<std::string> good = Lines(Text(Sample()));
+// The lines' texts without their checks.
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+  replay::LineChain chain;
+  std::vector<std::string> bodies;
+  for (const std::string& line : lines) bodies.push_back(chain.Open(line).value());
+  return bodies;
+}
+
+// The texts sealed again into a chain of their own: edited, but checked as if written so.
+std::string Sealed(const std::vector<std::string>& bodies) {
+  replay::LineChain chain;
+  std::string text;
+  for (const std::string& body : bodies) text += chain.Seal(body) + "\n";
+  return text;
+}
+
+TEST(ReplayFile, RefusesAnEditedLostOrCutLineWhereTheChainBreaks) {
+  const std::vector<std::string> sealed = Lines(Text(Sample()));
+  std::vector<std::string> edited = sealed;
+  edited[1].replace(edited[1].find("\"wheel\":-2"), 11, "\"wheel\":-3");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"a value edited", Join(edited), "line 2: its check does not match: the line was edited, or one before it lost or put in"},
+      {"a line lost", Join({sealed[0], sealed[2], sealed[3]}), "line 2: its check does not match"},
+      {"two lines swapped", Join({sealed[0], sealed[2], sealed[1], sealed[3]}), "line 2: its check does not match"},
+      {"cut within a line", sealed[0] + "\n" + sealed[1].substr(0, sealed[1].size() / 2),
+       "line 2: no check at its end: the replay is cut short here, or the line was edited"},
+      {"cut at a line's end", Join({sealed[0], sealed[1]}), "it ends after line 2 without its end line: the recording was cut short"},
+      {"a line after the end", Join({sealed[0], sealed[1], sealed[2], sealed[3], sealed[2]}), "line 5: nothing follows the end line"},
+      {"an empty line", Join({sealed[0], "", sealed[1]}), "line 2: empty"},
+      {"empty", "", "it is empty"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Read(c.text, &error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(ReplayFile, RefusesALineNotAsTheRecorderWritesItEvenWithItsChecksRight) {
+  const std::vector<std::string> good = Bodies(Lines(Text(Sample())));
   const std::string& header = good[0];
   struct Case {
     const char* what;
@@ -130,7 +169,7 @@ TEST(ReplayFile, RefusesAnythingNotAsWrittenAtItsLine) {
   auto with_line = [&](std::size_t index, std::string line) {
     std::vector<std::string> lines = good;
     lines[index] = std::move(line);
-    return Join(lines);
+    return Sealed(lines);
   };
   auto replaced = [&](std::size_t index, const std::string& from, const std::string& to) {
     std::string line = good[index];
@@ -139,13 +178,12 @@ TEST(ReplayFile, RefusesAnythingNotAsWrittenAtItsLine) {
     return with_line(index, line.replace(at, from.size(), to));
   };
   const std::vector<Case> cases = {
-      {"empty", "", "it is empty"},
-      {"not a replay", "{\"cmd\":\"step\"}\n", "line 1: not a replay"},
+      {"not a replay", Sealed({"{\"cmd\":\"step\"}"}), "line 1: not a replay"},
       {"another format", replaced(0, "\"strikelineReplay\":1", "\"strikelineReplay\":2"), "line 1: a replay of format 2"},
       {"an unknown header field", replaced(0, "\"seed\"", "\"extra\":1,\"seed\""), "line 1: the header has an unknown field \"extra\""},
       {"an edited starting profile", replaced(0, "\"int\":-2147483648", "\"int\":5"), "line 1: the header's starting profile does not match its digest"},
       {"a digest that is none", replaced(0, std::string(64, 'a'), "abc"), "line 1: the header: \"content\" is not a digest"},
-      {"a frame lost", Join({header, good[2], good[3]}), "line 2: frame 2 where frame 1 comes next"},
+      {"a frame lost", Sealed({header, good[2], good[3]}), "line 2: frame 2 where frame 1 comes next"},
       {"a negative frame time", replaced(2, "\"dt\":0.1", "\"dt\":-0.1"), "line 3: frame 2: \"dt\" is not a frame time"},
       {"a frame time over a second", replaced(2, "\"dt\":0.1", "\"dt\":1.5"), "line 3: frame 2: \"dt\" is not a frame time"},
       {"an unknown input", replaced(1, "{\"wheel\":-2}", "{\"jump\":true}"), "line 2: input 6 is no input this game knows"},
@@ -159,10 +197,7 @@ TEST(ReplayFile, RefusesAnythingNotAsWrittenAtItsLine) {
       {"an event without params", replaced(1, "{\"name\":\"Loading\",\"params\":{}}", "{\"name\":\"Loading\"}"), "line 2: event 1 has no \"params\""},
       {"the end miscounting its frames", replaced(3, "\"frames\":2", "\"frames\":3"), "line 4: the end line counts 3 frames, the replay holds 2"},
       {"an end profile that is no profile", replaced(3, "{\"int\":7}", "{\"int\":7.5}"), "line 4: the end line's profile: the profile's key \"Cash\""},
-      {"a line after the end", Join({good[0], good[1], good[2], good[3], good[2]}), "line 5: nothing follows the end line"},
-      {"an empty line", Join({good[0], "", good[1]}), "line 2: empty"},
-      {"cut at a line's end", Join({good[0], good[1]}), "it ends after line 2 without its end line: the recording was cut short"},
-      {"cut within a line", good[0] + "\n" + good[1].substr(0, good[1].size() / 2), "line 2: not a JSON object (the replay may be cut short here)"},
+      {"no JSON behind its check", Sealed({header, "{\"frame\":1,}"}), "line 2: not a JSON object"},
   };
   for (const Case& c : cases) {
     std::string error;
