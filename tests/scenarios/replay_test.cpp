@@ -444,27 +444,25 @@ TEST(ReplayCommandLine, RecordsPlaysAgainAndRefusesACutReplayInOneLine) {
   EXPECT_EQ(played.status, 0) << played.output;
   EXPECT_NE(played.output.find("the recorded run"), std::string::npos) << played.output;
 
-  std::vector<std::string> lines = ReadLines(file);
-  lines.resize(lines.size() / 2);
-  std::string cut;
-  for (const std::string& line : lines) cut += line + "\n";
-  WriteFile(folder.path() / "cut.jsonl", cut);
-  const auto refused = test_support::RunProgram({STRIKELINE_BINARY, "--replay", (folder.path() / "cut.jsonl").string()});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("without its end line: the recording was cut short"), std::string::npos) << refused.output;
-  EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
-
+  // Each damaged copy is refused in one line that says where and why.
+  const auto refused = [&](const std::string& name, const std::vector<std::string>& lines, const std::string& why) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    WriteFile(folder.path() / name, text);
+    const auto run = test_support::RunProgram({STRIKELINE_BINARY, "--replay", (folder.path() / name).string()});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.output.find(name + ": " + why), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  };
+  std::vector<std::string> cut = ReadLines(file);
+  cut.resize(cut.size() / 2);
+  refused("cut.jsonl", cut, "it ends after line " + std::to_string(cut.size()) + " without its end line: the recording was cut short");
   // A hand edit of one value, however well-formed, breaks the chain of checks at its line.
-  lines = ReadLines(file);
-  const auto at = lines[1].find("\"dt\":");
-  ASSERT_NE(at, std::string::npos) << lines[1];
-  lines[1].replace(at, 5, "\"dt\":0.5,\"was\":");
-  std::string edited;
-  for (const std::string& line : lines) edited += line + "\n";
-  WriteFile(folder.path() / "edited.jsonl", edited);
-  const auto edit = test_support::RunProgram({STRIKELINE_BINARY, "--replay", (folder.path() / "edited.jsonl").string()});
-  EXPECT_EQ(edit.status, 1);
-  EXPECT_NE(edit.output.find("edited.jsonl: line 2: its check does not match"), std::string::npos) << edit.output;
+  std::vector<std::string> edited = ReadLines(file);
+  const auto at = edited[1].find("\"dt\":");
+  ASSERT_NE(at, std::string::npos) << edited[1];
+  edited[1].replace(at, 5, "\"dt\":0.5,\"was\":");
+  refused("edited.jsonl", edited, "line 2: its check does not match");
 }
 
 }  // namespace
