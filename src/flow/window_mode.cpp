@@ -62,7 +62,7 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
     window->CaptureMouse(player.MouseCaptured());
     window->Draw(player.Feedback(), now);
   }
-  return 0;
+  return QuitStatus(*app, err);
 }
 
 }  // namespace flow

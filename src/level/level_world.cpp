@@ -411,6 +411,22 @@ int LevelWorld::EnemyUnderCrosshair() const {
   return trace.target >= 0 ? index[static_cast<std::size_t>(trace.target)] : -1;
 }
 
+bool LevelWorld::Dead(const EnemyBody& e) const {
+  engine::GameObject* o = e.object.get();
+  if (e.dead || !o) return true;
+  const enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+  return vitals && vitals->IsDead();
+}
+
+std::vector<world::Vec2> LevelWorld::LivingEnemyPositions() const {
+  std::vector<world::Vec2> out;
+  for (const EnemyBody& e : enemies_) {
+    const engine::GameObject* o = e.object.get();
+    if (o && o->activeInHierarchy() && !Dead(e)) out.push_back(Floor(o->WorldPosition()));
+  }
+  return out;
+}
+
 world::View LevelWorld::View() const {
   world::View view;
   view.eye = PlayerPosition();
@@ -423,8 +439,7 @@ world::View LevelWorld::View() const {
     if (!o || !o->activeInHierarchy()) continue;
     world::SpriteView s;
     s.position = Floor(o->WorldPosition());
-    const bool dead = e.dead || (enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o)) &&
-                                 enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o))->IsDead());
+    const bool dead = Dead(e);
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;
     s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;

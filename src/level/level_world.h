@@ -92,6 +92,8 @@ class LevelWorld : public engine::Behaviour {
   bool PlayerDead() const;
   // The view to draw this frame.
   world::View View() const;
+  // Where the enemies still alive stand, on the floor plan (for the radar).
+  std::vector<world::Vec2> LivingEnemyPositions() const;
   // Play runs (the clock is neither stopped nor held under an ad) and the player is alive: the
   // mouse belongs to the game. Paused, ended, dead or under an ad: it is the widgets'.
   bool WantsMouseCaptured() const;
@@ -123,6 +125,7 @@ class LevelWorld : public engine::Behaviour {
   void ExplodeGrenades();
   void ThinkEnemies(float seconds);
   void HearNoise(const world::Vec2& at, float range);
+  bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
   bool ready_ = false;

@@ -18,14 +18,19 @@ class Engine;
 
 namespace level {
 
+class LevelWorld;
+
 class WorldScreen {
  public:
   void SetPictures(world::PictureSet pictures) { pictures_ = std::move(pictures); }
 
-  // The level as the player sees it, at `width` x `height`; nullptr outside a level.
+  // The level as the player sees it, at `width` x `height`, with the HUD's radar (if it shows)
+  // painted over it, under the widgets; nullptr outside a level.
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
+  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;

@@ -85,6 +85,11 @@ class BrokenContent {
       if (b["type"] == type) return b;
     throw std::runtime_error("no " + type + " on " + path);
   }
+  // content/sprites/pictures.json replaced by `text`.
+  void Layouts(const std::string& text) {
+    fs::remove(root() / "sprites" / "pictures.json");
+    test_support::WriteFile(root() / "sprites" / "pictures.json", text);
+  }
   json& Stores() { return Behaviour("Splash", "/StoreData", "StoreData")["allStoreInformation"]; }
   // A map file of content/maps, as Tiled saved it, to be edited.
   json& Map(const std::string& file) {
@@ -434,6 +439,24 @@ const BreakCase kBreakCases[] = {
      "Loading.json", "/Canvas/Background", "Image.sprite", "plain file stems"},
     {"ClipMissing", [](BrokenContent& c) { fs::remove(c.root() / "audio" / "story_music_3.wav"); },
      "Splash.json", "/AudioClipFiles", "AudioClipFiles.storyMusicAudioClip", "story_music_3"},
+
+    // --- the HUD's radar
+    {"RadarSeesNothing", [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["range"] = 0; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.range", "expected floor units above 0"},
+    {"RadarPaintsOutsideItsSpot",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["innerFraction"] = 1.5; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.innerFraction", "at most 1"},
+
+    // --- the pictures' layout table
+    {"LayoutOfAMissingPicture", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"no_such\": {\"border\": [1, 1, 1, 1]}}}"); },
+     "pictures.json", "pictures/no_such", "", "no picture"},
+    {"BorderLeavesNoMiddle", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"border\": [64, 8, 64, 8]}}}"); },
+     "pictures.json", "pictures/panel", "border", "leaves no middle in a 128x128 picture"},
+    {"DecorationOutsideThePicture",
+     [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"decorations\": [[100, 100, 40, 10]]}}}"); },
+     "pictures.json", "pictures/panel", "decorations[0]", "reaches outside the 128x128 picture"},
+    {"LayoutNotAList", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"border\": 32}}}"); },
+     "pictures.json", "pictures/panel", "border", "expected [left, top, right, bottom]"},
 
     // --- the keys
     {"ControlsKeyMisspelt",

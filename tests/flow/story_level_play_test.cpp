@@ -12,6 +12,7 @@
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
+#include "level/radar.h"
 #include "level/world_screen.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/input/player_input.h"
@@ -153,6 +154,8 @@ TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
     SCOPED_TRACE(c.button);
     PlayWith(c.button);
     if (HasFatalFailure()) return;
+    // The HUD's radar is painted over the view at full resolution: off for this look at the view.
+    if (auto* radar = game_->app().engine().FindBehaviour<level::Radar>()) radar->SetEnabled(false);
     level::WorldScreen screen;
     const world::FrameBuffer* view = screen.Draw(game_->app().engine(), 320, 180);
     ASSERT_NE(view, nullptr);

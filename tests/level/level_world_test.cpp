@@ -17,6 +17,7 @@
 #include "platform/world/map_loader.h"
 #include "platform/world/map_text.h"
 #include "support/level_scene.h"
+#include "support/temp_folder.h"
 #include "platform/shooter/kit_test_support.h"
 
 namespace {
@@ -34,19 +35,16 @@ json Spawn(double cx, double cy, double facing) {
 
 class LevelWorldTest : public ::testing::Test {
  protected:
-  LevelWorldTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("strikeline-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-        e(Config()) {
+  // A folder of its own: one named after the test would be shared by every checkout's run of it.
+  LevelWorldTest() : e(Config()) {
     // Auto-fire is on in a fresh profile; the tests pull the trigger themselves.
     e.Prefs().SetInt("AutoFireOnOff", 0);
   }
-  ~LevelWorldTest() override { std::filesystem::remove_all(folder_); }
 
   engine::EngineConfig Config() {
-    std::filesystem::create_directories(folder_ / "maps");
+    std::filesystem::create_directories(folder_.path() / "maps");
     engine::EngineConfig c;
-    c.content = folder_;
+    c.content = folder_.path();
     c.seed = 7;
     return c;
   }
@@ -54,7 +52,7 @@ class LevelWorldTest : public ::testing::Test {
   // Writes the map, builds its practice scene with a recording controller, and runs the first
   // frame.
   void Play(const json& map) {
-    std::ofstream(folder_ / "maps" / "test.tmj") << map.dump();
+    std::ofstream(folder_.path() / "maps" / "test.tmj") << map.dump();
     const world::MapLoad load = world::ReadMap(map.dump(), "test.tmj");
     ASSERT_TRUE(load.map) << load.problems.front();
     const json extra = json::array(
@@ -80,7 +78,7 @@ class LevelWorldTest : public ::testing::Test {
   // Turns the camera to look down by `degrees` (negative: up).
   void Pitch(float degrees) { Rig().look->object().transform().rotation.x = degrees; }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder folder_;
   engine::Engine e;
 };
 
@@ -277,7 +275,7 @@ TEST_F(LevelWorldTest, WeaponKeysChooseOwnedWeaponsAndLowGraphicsHalveTheView) {
 
 TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
   json map = world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)}));
-  std::ofstream(folder_ / "maps" / "test.tmj") << "{ not json";
+  std::ofstream(folder_.path() / "maps" / "test.tmj") << "{ not json";
   e.AddSceneText("Level", level::PracticeSceneText(*world::ReadMap(map.dump(), "x").map, "maps/test.tmj"));
   e.LoadScene("Level");
   e.Step(kFrame);

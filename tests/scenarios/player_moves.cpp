@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "profile/static_key.h"
+
 namespace scenario {
 
 std::string paths::StoryEntry(int story) {
@@ -10,6 +12,12 @@ std::string paths::StoryEntry(int story) {
 std::string paths::LevelEntry(int level) {
   return "/Canvas/StoryAndLevelScreen/LevelContent/" + std::to_string(level) + "/#0";
 }
+
+const std::vector<HeaderBalance> kHeaderBalances = {
+    {"MedalText", StaticKey::Medal, ""},     {"CashText", StaticKey::Cash, ""},
+    {"StarsText", StaticKey::Star, "/105 "}, {"GrenadeText", StaticKey::Grenade, ""},
+    {"HealthText", StaticKey::Health, ""},   {"ArmorText", StaticKey::Armor, ""},
+};
 
 Json Cmd(const std::string& name, Json args) {
   args["cmd"] = name;

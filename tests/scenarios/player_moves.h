@@ -3,6 +3,8 @@
 // reach the menu, pick a story and a level, play it, win or lose it, and leave it. Each move
 // checks that it landed where it should (a failed move is a test failure with the answer).
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scenarios/driver_session.h"
 
@@ -24,6 +26,15 @@ std::string LevelEntry(int level);  // the level's button in the level list
 }  // namespace paths
 
 Json Cmd(const std::string& name, Json args = Json::object());
+
+// The balances the menu's headers show: each text object's name, the profile key it shows and
+// what follows the number.
+struct HeaderBalance {
+  const char* text;
+  std::string_view key;
+  const char* suffix;
+};
+extern const std::vector<HeaderBalance> kHeaderBalances;
 
 // What the player sees and owns.
 bool Shown(Driver& game, const std::string& path);         // active in the hierarchy

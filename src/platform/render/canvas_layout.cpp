@@ -65,6 +65,12 @@ CanvasRect PlaceRect(const CanvasRect& parent, const engine::UiRect& rect) {
   return out;
 }
 
+CanvasRect PlacedRect(const engine::GameObject& object) {
+  const CanvasRect parent = object.parent() ? PlacedRect(*object.parent()) : kFullCanvas;
+  const auto* ui = object.Get<engine::UiRect>();
+  return ui ? PlaceRect(parent, *ui) : parent;
+}
+
 std::vector<UiNode> LayoutScene(const engine::Engine& engine) {
   std::vector<UiNode> nodes;
   for (const engine::GameObject* root : engine.Roots())

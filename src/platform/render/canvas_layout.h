@@ -39,6 +39,10 @@ struct UiNode {
   float angle = 0;  // degrees clockwise on screen (the object's own z turn)
 };
 
+// Where one object sits on the canvas, through its parents (an object without a UiRect takes
+// its parent's rectangle). A slider's handle is placed as an ordinary child here.
+CanvasRect PlacedRect(const engine::GameObject& object);
+
 // Every object active in the hierarchy that carries a widget, parents before children and
 // children in order, scene roots before persistent ones. An object without a UiRect takes its
 // parent's rectangle. The direct children of a slider with a point anchor across are its
