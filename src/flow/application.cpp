@@ -108,6 +108,8 @@ void Application::WriteProfileKey(std::string_view key, std::int32_t value) {
 }
 
 std::optional<std::string> Application::Close() {
+  // The replay's end line takes the profile and the last frame, so it goes before anything does.
+  if (recorder_) recorder_->Finish();
   // The order of the members' own destruction: the engine's destroy stages may still write.
   world_ = {};
   input_.reset();

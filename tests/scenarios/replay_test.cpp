@@ -465,5 +465,23 @@ TEST(ReplayCommandLine, RecordsPlaysAgainAndRefusesACutReplayInOneLine) {
   refused("edited.jsonl", edited, "line 2: its check does not match");
 }
 
+// The window, the driver and --screenshot end by closing the game, which saves the profile for
+// the last time and takes the engine down: the end line has to be written before that.
+TEST(ReplayCommandLine, ARunThatEndsByClosingTheGameKeepsItsEndLine) {
+  TempFolder folder;
+  const fs::path script = folder.path() / "script.jsonl";
+  WriteFile(script, "{\"cmd\":\"step\",\"frames\":40}\n{\"cmd\":\"set_pref\",\"key\":\"Cash\",\"int\":900}\n{\"cmd\":\"step\",\"frames\":5}\n");
+  const std::string file = (folder.path() / "shot.jsonl").string();
+  const auto recorded = test_support::RunProgram({STRIKELINE_BINARY, "--profile", (folder.path() / "profile").string(), "--screenshot",
+                                                  (folder.path() / "shot.png").string(), "--script", script.string(), "--record", file});
+  ASSERT_EQ(recorded.status, 0) << recorded.output;
+  const std::vector<std::string> lines = ReadLines(file);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("{\"end\":true", 0), 0u) << lines.back();
+  const auto played = test_support::RunProgram({STRIKELINE_BINARY, "--replay", file});
+  EXPECT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("the recorded run: 45 frames"), std::string::npos) << played.output;
+}
+
 }  // namespace
 }  // namespace scenario
