@@ -1,14 +1,11 @@
 #include "flow/bot_run.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <ostream>
-#include <system_error>
 #include <vector>
 
 #include "catalog/game_data.h"
@@ -88,22 +85,13 @@ std::optional<BotView> ParseBotView(const std::string& text, std::string* error)
   return view;
 }
 
-BotGame::TemporaryProfile::~TemporaryProfile() {
-  if (folder.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
 std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* error) {
   auto game = std::unique_ptr<BotGame>(new BotGame);
+  options.recorded_by = "bot";
   if (!options.profile) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "strikeline-bot-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      *error = "cannot make a temporary profile folder in " + std::filesystem::temp_directory_path().string();
-      return nullptr;
-    }
-    game->temporary_.folder = pattern;
-    options.profile = game->temporary_.folder;
+    game->temporary_ = platform::TemporaryFolder::Make("strikeline-bot", error);
+    if (!game->temporary_) return nullptr;
+    options.profile = game->temporary_->path();
     // Removed after the run: making it durable on the way would only wait on the disk.
     options.scratch_profile = true;
   }
@@ -185,15 +173,14 @@ int BotGame::NextLevelOf(int story) const {
 
 bool BotGame::EnterLevel(int story, int level, std::string* error) {
   engine::Engine& engine = app_->engine();
-  prefs::PrefStore& prefs = app_->prefs();
   if (!GameData::instance || !GameData::instance->getLevelInformation(story, level)) {
     *error = Format("story %d has no level %d", story, level + 1);
     return false;
   }
   const std::string scene = GameData::instance->allStoryInformation[static_cast<std::size_t>(story)].storySceneName;
   // The story screen's story and level buttons store the choice; then the screen, then Play.
-  prefs.SetInt(StaticKey::LastStoryIndex, story);
-  prefs.SetInt(CompositeKey::LastLevelIndex(story), level);
+  app_->WriteProfileKey(StaticKey::LastStoryIndex, story);
+  app_->WriteProfileKey(CompositeKey::LastLevelIndex(story), level);
   if (!TapBound("Menu.GoToStoryAndLevelScreen")) {
     *error = "the menu's story button is not on screen";
     return false;

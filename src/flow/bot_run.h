@@ -27,6 +27,7 @@
 
 #include "flow/application.h"
 #include "flow/bot_hands.h"
+#include "platform/temporary_folder.h"
 
 namespace level {
 class WorldScreen;
@@ -87,10 +88,6 @@ class BotGame {
   Application& app() { return *app_; }
 
  private:
-  struct TemporaryProfile {
-    std::filesystem::path folder;  // empty: the profile was given
-    ~TemporaryProfile();
-  };
   BotGame() = default;
   bool StepUntil(const std::function<bool()>& done, double most_seconds);
   // The menu is up and no ad covers it.
@@ -99,7 +96,7 @@ class BotGame {
   // A tap where the button bound to `method` is drawn; false when none is on screen to tap.
   bool TapBound(std::string_view method);
 
-  TemporaryProfile temporary_;  // removed after the application has closed it
+  std::unique_ptr<platform::TemporaryFolder> temporary_;  // none when the profile was given; removed after the application has closed it
   std::unique_ptr<Application> app_;
   std::unique_ptr<BotHands> hands_;
   BotView view_;

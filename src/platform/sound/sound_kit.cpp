@@ -41,6 +41,11 @@ int SoundKit::Start(SoundClass kind, const ClipRef& clip, float volume, bool loo
   voice.persist = persist;
   voice.fade_out_seconds = fadeOutSeconds;
   voice.fade = Fade::In(fadeInSeconds);
+  // Only a recording or the driver listens; an ordinary start still copies nothing.
+  if (!start_listeners_.empty()) {
+    const StartedSound started{id, kind, clip->name, voice.volume, voice.pan, voice.source ? *voice.source : std::string()};
+    for (const auto& listener : start_listeners_) listener(started);
+  }
   table_->voices.push_back(std::move(voice));
   return id;
 }
@@ -127,7 +132,8 @@ std::vector<MusicTrack> SoundKit::PlayingMusic() const {
   for (const Voice& voice : table_->voices) {
     if (voice.kind != SoundClass::Music || voice.ended) continue;
     tracks.push_back(MusicTrack{voice.id, voice.clip->name, voice.volume, voice.loop, voice.persist,
-                                voice.fade.FadingOut(), voice.position, voice.clip->FrameCount()});
+                                voice.fade.FadingOut(), voice.fade.FadingIn(), voice.position,
+                                voice.clip->FrameCount()});
   }
   return tracks;
 }
