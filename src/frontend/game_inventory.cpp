@@ -156,9 +156,9 @@ void GameInventory::ItemBuyFromInventory() {
     }
     economy->SubtractCash(price);
     prefs.SetInt(CompositeKey::ItemBuyStatus(chosen.store, chosen.item), 1);
-    if (chosen.store == 2) economy->AddHealth(item->inventoryAmmo);
-    else if (chosen.store == 1) economy->AddGrenade(item->inventoryAmmo);
-    else if (chosen.store == 0) UpdateSecondaryPrimaryUse();
+    if (chosen.store == catalog::kHealthStore) economy->AddHealth(item->inventoryAmmo);
+    else if (chosen.store == catalog::kGrenadeStore) economy->AddGrenade(item->inventoryAmmo);
+    else if (chosen.store == catalog::kWeaponStore) UpdateSecondaryPrimaryUse();
   } else {
     return;  // no currency: not for sale
   }
