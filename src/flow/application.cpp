@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "flow/game_commands.h"
+#include "platform/analytics/event_record.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"
