@@ -94,6 +94,7 @@ class BareContent {
  public:
   BareContent() {
     WriteText(folder_.path() / "game.json", R"({"firstScene": "Start", "applicationId": "games.strikeline.bench"})");
+    fs::copy_file(bench::ShippedContent() / "controls.json", folder_.path() / "controls.json");
     WriteText(folder_.path() / "scenes" / "Start.json", R"({"objects": [{"name": "Canvas"}]})");
   }
   const fs::path& path() const { return folder_.path(); }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "flow/application.h"
+#include "flow/bot_hands.h"
 #include "flow/frame_capture.h"
 #include "support/level_scene.h"
 #include "support/temp_folder.h"
@@ -104,13 +105,10 @@ void BM_WholeFrame_Level30Enemies_1280x720_Software(benchmark::State& state) {
   // The player must outlive the run, so that the enemies keep hunting and shooting.
   if (auto* vitals = engine.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
   int frame = 0;
+  flow::BotHands hands(engine, app->input());
   for (auto _ : state) {
-    world::DeviceInput keys;
-    keys.w = (frame / 120) % 2 == 0;
-    keys.s = !keys.w;
-    keys.mouseDx = 3;
-    keys.leftMouse = frame % 3 == 0;
-    capture->Frame(1.0 / 60, &keys);
+    hands.Give({.forward = (frame / 120) % 2 == 0 ? 1.0f : -1.0f, .lookX = 3, .fire = frame % 3 == 0});
+    capture->Frame(1.0 / 60);
     benchmark::DoNotOptimize(capture->Draw().surface()->pixels);
     ++frame;
   }

@@ -17,6 +17,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/rig_vitals.h"
 #include "platform/world/map_writer.h"
+#include "platform/world/radar.h"
 #include "platform/world/raycast_renderer.h"
 #include "support/level_scene.h"
 #include "level/level_world.h"
@@ -75,7 +76,7 @@ world::PictureSet Pictures() {
   return set;
 }
 
-void RenderView(benchmark::State& state, bool half) {
+void RenderView(benchmark::State& state, bool half, bool radar = false) {
   const world::TileMap map = Yard();
   const world::Grid grid = world::Grid::FromMap(map);
   const world::PictureSet pictures = Pictures();
@@ -95,11 +96,20 @@ void RenderView(benchmark::State& state, bool half) {
     view.yaw = map.spawnFacing + std::sin(turn) * 20;  // sway, so the walls do not repeat
     turn += 0.05f;
     renderer.Render(grid, view, pictures, fb);
+    if (radar) {
+      // The HUD's radar as the shipped HUD places it (180 across, its disc inside the rim).
+      std::vector<world::Vec2> enemies;
+      for (const world::SpriteView& s : view.sprites) enemies.push_back(s.position);
+      world::DrawRadar(fb, {110, 90, 77.4f, 24}, view.eye, view.yaw, view.fieldOfView, enemies);
+    }
     benchmark::DoNotOptimize(fb.pixels.data());
   }
 }
 
 void BM_WorldView_1280x720_30Enemies(benchmark::State& state) { RenderView(state, false); }
+// Against the line above, in the same run: what the radar over the view costs.
+void BM_WorldView_1280x720_30Enemies_WithRadar(benchmark::State& state) { RenderView(state, false, true); }
+BENCHMARK(BM_WorldView_1280x720_30Enemies_WithRadar)->Unit(benchmark::kMillisecond);
 void BM_WorldView_1280x720_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
 BENCHMARK(BM_WorldView_1280x720_30Enemies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldView_1280x720_30Enemies_LowGraphics)->Unit(benchmark::kMillisecond);

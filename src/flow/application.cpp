@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "flow/game_commands.h"
+#include "flow/input_commands.h"
+#include "level/level_world.h"
 #include "platform/analytics/event_record.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
@@ -26,6 +28,9 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
              (content / "scenes").string();
     return nullptr;
   }
+
+  auto keys = input::KeyBindings::Load(content, error);
+  if (!keys) return nullptr;
 
   const std::filesystem::path profile = platform::ProfileFolder(options.profile);
   std::error_code ec;
@@ -60,16 +65,19 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
   }
 
   auto app = std::unique_ptr<Application>(
-      new Application(std::move(store), profile, *config, std::move(engine_config), std::move(audio)));
+      new Application(std::move(store), profile, *config, std::move(*keys), std::move(engine_config), std::move(audio)));
   // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
   app->engine_->LoadScene(config->firstScene);
   return app;
 }
 
 Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder,
-                         GameConfig config, engine::EngineConfig engine_config,
+                         GameConfig config, input::KeyBindings keys, engine::EngineConfig engine_config,
                          std::unique_ptr<sound::AudioBackend> audio)
-    : profile_{std::move(store)}, profile_folder_(std::move(profile_folder)), config_(std::move(config)) {
+    : profile_{std::move(store)},
+      profile_folder_(std::move(profile_folder)),
+      config_(std::move(config)),
+      keys_(std::move(keys)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
   // A scene change is where the game's own writes are made durable.
@@ -106,12 +114,18 @@ void Application::StartServices(std::unique_ptr<sound::AudioBackend> audio) {
   e.services().Provide(clips_.get());
   e.services().Provide(ads_.get());
   e.services().Provide(analytics_.get());
+  e.services().Provide(&keys_);
+  input_ = std::make_unique<input::PlayerInput>(e, keys_, [this] { return LevelNow(); });
 
   // Ad callbacks run on the main thread in the frame after their ad ended.
   e.AddFramePump([ads = ads_.get()] { ads->Pump(); });
   // Music started without persist ends with its scene.
   e.AddSceneChangeListener([sound = sound_.get()] { sound->OnSceneChange(); });
+  // The hold is the application's, not the game's clock scale: timeScale stays as the game set it.
+  e.SetClockHold([this] { return AdCoversGame(); });
 }
+
+bool Application::AdCoversGame() const { return ads_->OnShow() != ads::AdOnShow::None; }
 
 void Application::ExposeTo(automation::AutomationDriver& driver) {
   using automation::Command;
@@ -143,6 +157,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   });
 
   AddGameCommands(driver);
+  AddInputCommands(driver, *input_);
 
   timeline_ = std::make_unique<automation::Timeline>(*engine_);
   analytics_->AddListener([timeline = timeline_.get()](const analytics::EventRecord& record) {
@@ -153,6 +168,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   driver.AddState("banner", [this] { return Json(ads_->BannerShown()); });
   driver.AddState("bannerRect", [this] { return BannerRect(*ads_); });
   driver.AddState("ad", [this] { return Json(std::string(ads::AdOnShowName(ads_->OnShow()))); });
+  driver.AddState("gameClockHeld", [this] { return Json(AdCoversGame()); });
   driver.AddState("music", [this] {
     Json tracks = Json::array();
     for (const auto& track : sound_->PlayingMusic()) {
@@ -167,7 +183,30 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   });
 }
 
+level::LevelWorld* Application::PlayedWorld() const {
+  // Asked at every input event (a mouse reports hundreds a second): the search over the scene's
+  // behaviours is made once a frame, since no world comes or goes between frames.
+  if (world_frame_ != engine_->frame()) {
+    auto* world = engine_->FindBehaviour<level::LevelWorld>();
+    world_ = world ? engine::Ref<level::LevelWorld>(world->object().handle(), world) : engine::Ref<level::LevelWorld>();
+    world_frame_ = engine_->frame();
+  }
+  return world_.get();
+}
+
+input::PlayerInput::LevelState Application::LevelNow() const {
+  const level::LevelWorld* world = PlayedWorld();
+  return {world && world->Ready(), world && world->WantsMouseCaptured()};
+}
+
+void Application::HandControlsToLevel() {
+  const world::PlayerControls controls = input_->TakeControls();
+  if (!input_->PlayerPresent()) return;
+  if (level::LevelWorld* world = PlayedWorld()) world->SetControls(controls);
+}
+
 void Application::Frame(double unscaled_seconds) {
+  HandControlsToLevel();
   engine_->Step(unscaled_seconds);
   // Fades and ads run on real time, whatever the game clock's scale.
   sound_->Advance(unscaled_seconds);

@@ -12,6 +12,8 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/engine/engine.h"
+#include "platform/input/key_bindings.h"
+#include "platform/input/player_input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/clip_library.h"
 #include "platform/sound/sound_kit.h"
@@ -19,6 +21,9 @@
 namespace automation {
 class AutomationDriver;
 class Timeline;
+}
+namespace level {
+class LevelWorld;
 }
 
 namespace flow {
@@ -46,10 +51,14 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // One frame of `unscaled_seconds`.
+  // One frame of `unscaled_seconds`: the level takes the player's controls, the engine steps,
+  // sound and ads move on in real time. While a full-screen ad is on show the game clock is held.
   void Frame(double unscaled_seconds);
 
   engine::Engine& engine() { return *engine_; }
+  // Where the window's, the driver's and the bot's input events go.
+  input::PlayerInput& input() { return *input_; }
+  sound::SoundKit& sound() { return *sound_; }
   prefs::PrefStore& prefs() { return *profile_.store; }
   const GameConfig& config() const { return config_; }
 
@@ -58,8 +67,14 @@ class Application {
 
  private:
   Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
-              engine::EngineConfig engine_config, std::unique_ptr<sound::AudioBackend> audio);
+              input::KeyBindings keys, engine::EngineConfig engine_config, std::unique_ptr<sound::AudioBackend> audio);
   void StartServices(std::unique_ptr<sound::AudioBackend> audio);
+  // A full-screen ad covers the game: as on a phone, nothing of the game moves under it.
+  bool AdCoversGame() const;
+  // The level's world on show, if any; and what it wants of the player's input, as of now.
+  level::LevelWorld* PlayedWorld() const;
+  input::PlayerInput::LevelState LevelNow() const;
+  void HandControlsToLevel();
 
   // Closes the store after everything that could still write to it is gone.
   struct ClosingStore {
@@ -86,8 +101,12 @@ class Application {
   std::unique_ptr<sound::ClipLibrary> clips_;
   std::unique_ptr<ads::AdMediation> ads_;
   std::unique_ptr<analytics::AnalyticsService> analytics_;
+  input::KeyBindings keys_;
 
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<input::PlayerInput> input_;
+  mutable engine::Ref<level::LevelWorld> world_;  // as found in frame world_frame_
+  mutable std::uint64_t world_frame_ = ~std::uint64_t{0};
 };
 
 }  // namespace flow

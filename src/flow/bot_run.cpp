@@ -16,6 +16,7 @@
 #include "level/level_world.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/widgets.h"
+#include "platform/input/key_shortcut.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/player_rig.h"
 #include "platform/shooter/rig_vitals.h"
@@ -87,10 +88,11 @@ std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* erro
   game->app_ = Application::Launch(std::move(options), error);
   if (!game->app_) return nullptr;
   engine::Engine& engine = game->app_->engine();
+  game->hands_ = std::make_unique<BotHands>(engine, game->app_->input());
   // The consent question comes first; the bot answers it as a player who wants no personal ads.
   const bool menu = game->StepUntil(
       [&] {
-        level::PressBoundButton(engine, "AdsManager.Random");
+        game->TapBound("AdsManager.Random");
         return game->AtMenu();
       },
       kMenuWaitSeconds);
@@ -104,10 +106,13 @@ std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* erro
 BotGame::~BotGame() { app_.reset(); }
 
 void BotGame::Frame() {
-  if (auto* ads = app_->engine().services().Get<ads::AdMediation>();
-      ads && ads->OnShow() == ads::AdOnShow::Interstitial && ads->InterstitialCloseButtonShown())
-    (void)ads->Close();
+  hands_->CloseAd();
   app_->Frame(kFrame);
+}
+
+bool BotGame::TapBound(std::string_view method) {
+  const engine::Button* button = level::FindBoundButton(app_->engine(), method);
+  return button && hands_->Tap(*button);
 }
 
 bool BotGame::StepUntil(const std::function<bool()>& done, double most_seconds) {
@@ -118,9 +123,14 @@ bool BotGame::StepUntil(const std::function<bool()>& done, double most_seconds) 
   return done();
 }
 
+bool BotGame::AdOnShow() {
+  const auto* ads = app_->engine().services().Get<ads::AdMediation>();
+  return ads && ads->OnShow() != ads::AdOnShow::None;
+}
+
 bool BotGame::AtMenu() {
   engine::Engine& engine = app_->engine();
-  return engine.ActiveSceneName() == "Menu" && engine.ActiveSceneStarted() &&
+  return engine.ActiveSceneName() == "Menu" && engine.ActiveSceneStarted() && !AdOnShow() &&
          level::FindBoundButton(engine, "Menu.GoToStoryAndLevelScreen") != nullptr;
 }
 
@@ -148,20 +158,21 @@ bool BotGame::EnterLevel(int story, int level, std::string* error) {
   // The story screen's story and level buttons store the choice; then the screen, then Play.
   prefs.SetInt(StaticKey::LastStoryIndex, story);
   prefs.SetInt(CompositeKey::LastLevelIndex(story), level);
-  if (!level::PressBoundButton(engine, "Menu.GoToStoryAndLevelScreen")) {
+  if (!TapBound("Menu.GoToStoryAndLevelScreen")) {
     *error = "the menu's story button is not on screen";
     return false;
   }
   Frame();
-  if (!level::PressBoundButton(engine, "Menu.GamePlayButtonClicked")) {
+  if (!TapBound("Menu.GamePlayButtonClicked")) {
     *error = Format("the Play button is not on screen for story %d level %d (locked?)", story, level + 1);
     return false;
   }
+  // The Play button's interstitial covers the level's start; the level runs once it is closed.
   const bool loaded = StepUntil(
       [&] {
         const auto* world = engine.FindBehaviour<level::LevelWorld>();
         return engine.ActiveSceneName() == scene && engine.ActiveSceneStarted() && world && world->Ready() &&
-               engine.FindBehaviour<GameController>();
+               engine.FindBehaviour<GameController>() && !AdOnShow();
       },
       kSceneWaitSeconds);
   if (!loaded) *error = "the level did not start in \"" + scene + "\" (scene \"" + engine.ActiveSceneName() + "\")";
@@ -188,18 +199,19 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
       ended = true;
       break;
     }
-    // Hurt: the HUD's health button, while packs last.
+    // Hurt: the health button's key, while packs last.
     if (const auto rig = shooter::PlayerRig::Find(engine);
         rig && rig->vitals && !rig->vitals->IsDead() && rig->vitals->currentHealth < kHealWhenBelow &&
         prefs.GetInt(StaticKey::Health, 0) > 0 && engine.time() - healed_at >= kHealPauseSeconds)
-      if (engine::GameObject* button = controller->HealthBtn.get(); button && button->activeInHierarchy())
-        if (auto* tap = button->Get<engine::Button>(); tap && tap->interactable) {
-          tap->Click();
+      if (const engine::GameObject* button = controller->HealthBtn.get())
+        if (const auto* key = button->Get<input::KeyShortcut>()) {
+          hands_->Press(key->action);
           healed_at = engine.time();
         }
-    world->SetControls(pilot.Decide(*world.get()));
+    hands_->Give(pilot.Decide(*world.get()));
     Frame();
   }
+  hands_->LetGo();
   if (!ended) {
     *error = Format("story %d level %d never ended", story, level + 1);
     return std::nullopt;
@@ -219,7 +231,7 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
   r.shotsHit = world->shotsHit;
   if (r.won) r.stars = prefs.GetInt(CompositeKey::StoryLevelStars(story, level), 0);
 
-  if (!level::PressBoundButton(engine, "GameController.GoToMenu")) {
+  if (!TapBound("GameController.GoToMenu")) {
     *error = "the end screen's menu button is not on screen";
     return std::nullopt;
   }

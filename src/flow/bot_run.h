@@ -3,9 +3,10 @@
 // real game headless, frame by frame at 60 frames a second. It launches the application as a
 // player does (a fresh profile in a temporary folder unless one is given), answers the consent
 // question, and from the menu picks each level the way the story screen does before pressing
-// Play. In the level it hands the world the controls a player would give (level::BotPilot);
-// the level controller counts, pays and unlocks as for anyone. From the end screen it goes
-// back to the menu. It prints for each level and in sum the wins, losses, time left, accuracy
+// Play. In the level it plays with a player's keys and mouse (level::BotPilot decides, BotHands
+// gives it as input events); the level controller counts, pays and unlocks as for anyone. From
+// the end screen it goes back to the menu. Every button and every ad's close button it taps
+// where it is drawn, as a player would. It prints for each level and in sum the wins, losses, time left, accuracy
 // and head shots, and for each level the health left.
 //
 // The levels in order of play: the stories in turn, in each the furthest level unlocked (the
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "flow/application.h"
+#include "flow/bot_hands.h"
 
 namespace flow {
 
@@ -48,12 +50,12 @@ class BotGame {
   // The level a player takes next in `story`: the furthest one unlocked.
   int NextLevelOf(int story) const;
   // From the menu into level `level` of `story`, as the story screen and its Play button do;
-  // true once the level runs. False, with `*error` set, when the flow sticks (a button not on
+  // true once the level runs (its world up and the Play button's interstitial closed). False, with `*error` set, when the flow sticks (a button not on
   // screen, a scene that never comes).
   bool EnterLevel(int story, int level, std::string* error);
   // EnterLevel, the level played to its end screen, and back to the menu.
   std::optional<BotLevelResult> Play(int story, int level, std::uint32_t seed, std::string* error);
-  // One frame, closing an interstitial once its close button shows, as a player does.
+  // One frame, closing an ad once its close button shows, as a player does.
   void Frame();
 
   Application& app() { return *app_; }
@@ -65,10 +67,15 @@ class BotGame {
   };
   BotGame() = default;
   bool StepUntil(const std::function<bool()>& done, double most_seconds);
+  // The menu is up and no ad covers it.
   bool AtMenu();
+  bool AdOnShow();
+  // A tap where the button bound to `method` is drawn; false when none is on screen to tap.
+  bool TapBound(std::string_view method);
 
   TemporaryProfile temporary_;  // removed after the application has closed it
   std::unique_ptr<Application> app_;
+  std::unique_ptr<BotHands> hands_;
 };
 
 // The whole run; status 0 when every level could be played (won or lost), 1 otherwise.

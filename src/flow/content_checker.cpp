@@ -15,6 +15,7 @@ engine::ContentErrors CheckContent(const std::filesystem::path& content_folder) 
   CheckCatalogue(content, report);
   CheckSceneContracts(content, report);
   CheckAssets(content, report);
+  CheckControls(content, report);
   return report.errors();
 }
 

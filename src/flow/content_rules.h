@@ -11,6 +11,8 @@ void CheckCatalogue(const ContentSet& content, ContentReport& report);
 void CheckSceneContracts(const ContentSet& content, ContentReport& report);
 // Every sprite and clip named by any field of any scene.
 void CheckAssets(const ContentSet& content, ContentReport& report);
+// controls.json, and the actions the scenes' key shortcuts name.
+void CheckControls(const ContentSet& content, ContentReport& report);
 
 // Shared by the groups: an error at a found behaviour's object and field.
 void ReportAt(ContentReport& report, const Found& at, const std::string& field, const std::string& message);

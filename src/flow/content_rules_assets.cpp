@@ -1,5 +1,7 @@
 // Every picture and clip a scene names: sprites are content/sprites/NAME.png, sound PNG files
 // (header and end), clips are content/audio/NAME.wav as the sound kit's clip library reads them.
+// The pictures' layout table (content/sprites/pictures.json) names pictures that exist, with
+// borders and decoration boxes inside them.
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "flow/content_rules.h"
 #include "flow/png_header.h"
+#include "platform/render/picture_layout.h"
 #include "platform/sound/clip_library.h"
 
 namespace flow {
@@ -48,16 +51,56 @@ bool PlainName(const std::string& name) {
   return true;
 }
 
-std::string SpriteProblem(const std::filesystem::path& folder, const std::string& name) {
-  if (!PlainName(name)) return "sprite names are plain file stems (letters, digits, _ and -), not \"" + name + "\"";
+// The picture's header; `*problem` says what is wrong when it cannot be used.
+PngHeader SpriteHeader(const std::filesystem::path& folder, const std::string& name, std::string* problem) {
+  if (!PlainName(name)) {
+    *problem = "sprite names are plain file stems (letters, digits, _ and -), not \"" + name + "\"";
+    return {};
+  }
   const std::filesystem::path file = folder / "sprites" / (name + ".png");
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "no picture " + file.string();
+  if (!in) {
+    *problem = "no picture " + file.string();
+    return {};
+  }
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const PngHeader header = ReadPngHeader(bytes);
-  if (header.error == "no PNG signature") return file.string() + " is not a PNG file";
-  if (!header.error.empty()) return file.string() + " is a damaged PNG file: " + header.error;
-  return {};
+  if (header.error == "no PNG signature") *problem = file.string() + " is not a PNG file";
+  else if (!header.error.empty()) *problem = file.string() + " is a damaged PNG file: " + header.error;
+  return header;
+}
+
+std::string SpriteProblem(const std::filesystem::path& folder, const std::string& name) {
+  std::string problem;
+  SpriteHeader(folder, name, &problem);
+  return problem;
+}
+
+void CheckPictureLayouts(const std::filesystem::path& folder, ContentReport& report) {
+  engine::ContentErrors errors;
+  const render::PictureLayouts layouts = render::PictureLayouts::Read(folder, &errors);
+  for (const engine::ContentError& e : errors) report.Add(e);
+  const std::string file = (folder / "sprites" / render::PictureLayouts::kFileName).string();
+  for (const auto& [name, layout] : layouts.all()) {
+    const std::string at = "pictures/" + name;
+    std::string problem;
+    const PngHeader png = SpriteHeader(folder, name, &problem);
+    if (!problem.empty()) {
+      report.Add(file, at, "", problem);
+      continue;
+    }
+    const auto w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+    const render::SliceBorder& b = layout.border;
+    if (b.left + b.right >= w || b.top + b.bottom >= h)
+      report.Add(file, at, "border",
+                 "the border leaves no middle in a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+    for (std::size_t i = 0; i < layout.decorations.size(); ++i) {
+      const render::PixelBox& d = layout.decorations[i];
+      if (d.x + d.w > w || d.y + d.h > h)
+        report.Add(file, at, "decorations[" + std::to_string(i) + "]",
+                   "the box reaches outside the " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+    }
+  }
 }
 
 }  // namespace
@@ -69,6 +112,7 @@ void CheckAssets(const ContentSet& content, ContentReport& report) {
   for (const auto& [name, use] : collector.sprites)
     if (std::string problem = SpriteProblem(content.folder(), name); !problem.empty())
       report.Add(use.scene->file, use.object_path, use.field, problem);
+  CheckPictureLayouts(content.folder(), report);
   sound::ClipLibrary clips(content.folder());
   for (const auto& [name, use] : collector.clips)
     if (sound::ClipResult clip = clips.Load(name); !clip.ok())

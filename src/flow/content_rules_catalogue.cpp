@@ -18,6 +18,15 @@ constexpr int kStarsPerLevel = 3;
 constexpr std::size_t kStoreLimit = 10;
 constexpr std::int32_t kFirstRunPrimarySlot = 2;
 
+// Ceilings on what content may pay or charge: far above anything the campaign needs, and low
+// enough that one win, purchase or quest moves a 32-bit balance by a small part of its range.
+constexpr float kLongestLevelSeconds = 24 * 60 * 60;
+constexpr std::int64_t kMostLevelCash = 100000;
+constexpr std::int64_t kMostLevelMedals = 1000;
+constexpr std::int64_t kHighestPrice = 1000000;
+constexpr std::int64_t kMostSuppliesPerPurchase = 1000;
+constexpr std::int64_t kMostQuestMedals = 1000;
+
 std::string Index(std::size_t i) {
   std::string out = "[";  // (in steps: gcc 12 warns falsely on "[" + to_string)
   out += std::to_string(i);
@@ -25,6 +34,16 @@ std::string Index(std::size_t i) {
   return out;
 }
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A payment or a price from 0 up to its ceiling; `what` says what the number is.
+void CheckAmount(ContentReport& report, const Found& at, const std::string& field, std::int64_t value,
+                 std::int64_t ceiling, const std::string& what) {
+  if (value < 0)
+    ReportAt(report, at, field, "expected " + what + " of 0 or more, found " + std::to_string(value));
+  else if (value > ceiling)
+    ReportAt(report, at, field, "expected " + what + " of at most " + std::to_string(ceiling) + ", found " +
+                                    std::to_string(value));
+}
 
 // The holder the game uses: the one in the first scene, else the first anywhere.
 std::optional<Found> Holder(const ContentSet& content, const char* type_name, ContentReport& report,
@@ -59,9 +78,13 @@ void CheckStories(const ContentSet& content, const GameData& data, const Found& 
     for (std::size_t l = 0; l < story.allLevelInformation.size(); ++l) {
       const Level::LevelInformation& level = story.allLevelInformation[l];
       const std::string lf = field + ".allLevelInformation" + Index(l);
-      if (!(level.timeToCompleteLevel > 0))
+      // The countdown and the time bonus are figured from this; past a day it is a slip of the pen.
+      if (!(level.timeToCompleteLevel > 0 && level.timeToCompleteLevel <= kLongestLevelSeconds))
         ReportAt(report, at, lf + ".timeToCompleteLevel",
-                 "expected a positive time limit in seconds, found " + std::to_string(level.timeToCompleteLevel));
+                 "expected a time limit above 0 and at most 86400 seconds (24 h), found " +
+                     std::to_string(level.timeToCompleteLevel));
+      CheckAmount(report, at, lf + ".levelCashReward", level.levelCashReward, kMostLevelCash, "a cash reward");
+      CheckAmount(report, at, lf + ".levelMedalReward", level.levelMedalReward, kMostLevelMedals, "a medal reward");
       if (level.levelTitle.empty()) ReportAt(report, at, lf + ".levelTitle", "expected a title for the level list");
       if (level.PrimaryWeaponAmo <= 0)
         ReportAt(report, at, lf + ".PrimaryWeaponAmo", "expected ammunition for the primary weapon, found " +
@@ -136,6 +159,11 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
         ReportAt(report, at, sf, "slot " + std::to_string(slot) + " is outside the weapon order (slotOrder) of " +
                                      order.scene + ", which has " + std::to_string(order.slots) + " slots");
   }
+  // A negative price would pay the player for buying.
+  for (std::size_t t = 0; t < stores.size(); ++t)
+    for (std::size_t i = 0; i < stores[t].allInventroyInformation.size(); ++i)
+      CheckAmount(report, at, field + Index(t) + ".allInventroyInformation" + Index(i) + ".inventoryPrice",
+                  stores[t].allInventroyInformation[i].inventoryPrice, kHighestPrice, "a price");
   for (const std::int32_t supplies : {catalog::kGrenadeStore, catalog::kHealthStore}) {
     const auto t = static_cast<std::size_t>(supplies);
     if (t >= stores.size()) continue;
@@ -146,6 +174,9 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
         ReportAt(report, at, itf + ".buyingType", "expected Cash: a purchase in medals adds no supplies");
       if (item.inventoryAmmo <= 0)
         ReportAt(report, at, itf + ".inventoryAmmo", "expected the positive amount a purchase adds");
+      else
+        CheckAmount(report, at, itf + ".inventoryAmmo", item.inventoryAmmo, kMostSuppliesPerPurchase,
+                    "an amount a purchase adds");
     }
   }
 }
@@ -201,6 +232,8 @@ void CheckQuests(const ContentSet& content, const GameData* data, ContentReport&
                      " (a story's last level does not raise it): expected a target up to that");
       if (quest.value("reward", 0) <= 0)
         ReportAt(report, f, field + ".reward", "expected the positive number of medals the quest pays");
+      else
+        CheckAmount(report, f, field + ".reward", quest.value("reward", std::int64_t{0}), kMostQuestMedals, "a quest reward");
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "flow/content_rules.h"
 #include "frontend/list_layout.h"
 #include "level/level_check.h"
+#include "level/radar.h"
 #include "level/story_scene_contract.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/widgets.h"
@@ -394,6 +395,17 @@ void CheckStoryScenes(const ContentSet& content, ContentReport& report) {
 void CheckLevelHelpers(const ContentSet& content, ContentReport& report) {
   for (const char* type : {"EdgeClimbTriggerActivate", "SquadMemberSetter"})
     for (const Found& f : content.FindAll(type)) RequireSet(f, {}, report);
+  // A radar that sees nothing, or paints outside its own spot, would show no enemy or cover the HUD.
+  for (const Found& f : content.FindAll("Radar")) {
+    const auto& radar = static_cast<const level::Radar&>(*f.behaviour);
+    if (!(radar.range > 0))
+      ReportAt(report, f, "Radar.range", "expected floor units above 0 from the middle to the rim, found " + std::to_string(radar.range));
+    if (!(radar.innerFraction > 0 && radar.innerFraction <= 1))
+      ReportAt(report, f, "Radar.innerFraction",
+               "expected a part of half the object's size above 0 and at most 1, found " + std::to_string(radar.innerFraction));
+    if (!f.object->Get<engine::UiRect>())
+      ReportAt(report, f, "Radar", "expected a UiRect on the radar's object: it says where the radar is drawn");
+  }
 }
 
 }  // namespace

@@ -16,14 +16,11 @@ FrameCapture::FrameCapture(Application& app, std::unique_ptr<render::SurfaceCanv
   world_.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
 }
 
-void FrameCapture::Frame(double seconds, const world::DeviceInput* controls) {
-  if (controls) world_.BeforeFrame(app_.engine(), *controls);
-  app_.Frame(seconds);
-}
+void FrameCapture::Frame(double seconds) { app_.Frame(seconds); }
 
 render::SurfaceCanvas& FrameCapture::Draw() {
   view_ = world_.Draw(app_.engine(), kWidth, kHeight);
-  canvas_->Draw({}, view_);
+  canvas_->Draw(app_.input().Feedback(), view_);
   return *canvas_;
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-// The game's frames drawn in memory, as the window would show them: a frame may hand the level
-// (when one is on) the controls of someone at the keys before the engine steps, and a drawn frame
-// is the level's 3D view with the widgets over it, by SDL's software renderer at 1280x720. Screenshots,
-// their tests and the whole-frame benchmark use it; no display is needed.
+// The game's frames drawn in memory, as the window would show them: a drawn frame is the level's 3D
+// view with the widgets over it (buttons lit where the pointer rests), by SDL's software renderer
+// at 1280x720. Screenshots, their tests and the whole-frame benchmark use it; no display is
+// needed. Input goes in as the window's does, through the application's input().
 #include <memory>
 #include <string>
 
 #include "flow/application.h"
 #include "level/world_screen.h"
 #include "platform/render/surface_canvas.h"
-#include "platform/world/player_controls.h"
 
 namespace flow {
 
@@ -21,9 +20,8 @@ class FrameCapture {
   // read from the application's content now.
   static std::unique_ptr<FrameCapture> Create(Application& app, std::string* error);
 
-  // One frame of the game; with `controls`, someone plays the level with them, without, nobody is
-  // at the keys (the level stands still, as under the automation driver).
-  void Frame(double seconds, const world::DeviceInput* controls = nullptr);
+  // One frame of the game.
+  void Frame(double seconds);
   // Draws the current frame; the canvas holds it until the next Draw.
   render::SurfaceCanvas& Draw();
   // The level's view as of the last Draw (nullptr outside a level).

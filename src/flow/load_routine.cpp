@@ -5,8 +5,8 @@
 
 namespace flow {
 namespace {
-// The engine reports 0.9 for a scene that is loaded but not yet activated: that is a full bar.
-constexpr float kLoadedProgress = 0.9f;
+// A scene loaded but not yet activated is a full bar.
+constexpr float kLoadedProgress = engine::AsyncLoad::kLoadedProgress;
 }  // namespace
 
 LoadProgressView ProgressView(float reportedProgress) {

@@ -1,5 +1,6 @@
-// The game in a window: SDL events in, the level's controls handed over, one engine frame, the
-// level's 3D view and the widgets over it drawn, presented.
+// The game in a window: SDL events in as the player's input events, one frame of the game, the
+// level's 3D view and the widgets over it drawn, presented; the mouse held by the level or free as
+// the game's input says.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,11 +11,8 @@
 
 #include "flow/frame_pacing.h"
 #include "flow/run_modes.h"
-#include "level/level_world.h"
 #include "level/world_screen.h"
 #include "platform/engine/link_opener.h"
-#include "platform/input/device_sampler.h"
-#include "platform/input/ui_input.h"
 #include "platform/input/window_events.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/surface_canvas.h"
@@ -32,12 +30,6 @@ void SayNoDisplay(std::ostream& err, const std::string& why) {
   err << "strikeline: no display to open a window on (" << why
       << "); run headless with `strikeline --automation` (driver commands on standard input), "
          "`strikeline --bot N` (the bot plays N levels) or `strikeline --screenshot FILE [--script FILE]`\n";
-}
-
-// The level on show takes the keys (and Escape) once its world is up.
-bool LevelOnShow(const engine::Engine& engine) {
-  const auto* world = engine.FindBehaviour<level::LevelWorld>();
-  return world && world->Ready();
 }
 
 // SDL falls back to drawing nowhere when there is no display; a player would see nothing, so
@@ -147,8 +139,9 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   if (!audio_error.empty()) engine.Log("No audio device (" + audio_error + "); the game runs silent");
 
   render::UiRenderer ui(w.renderer, engine);
-  input::UiInput pointer(engine);
-  input::DeviceSampler keys;
+  input::PlayerInput& player = app->input();
+  player.SetPlayerPresent();  // someone sits at the window from the start
+  bool captured = false;
   level::WorldScreen world;
   world.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
   const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
@@ -156,9 +149,10 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   bool running = true;
   while (running && !engine.QuitRequested()) {
     const float pixels_per_point = PixelsPerPoint(w.window, w.renderer);
-    input::DeviceSampler* level_keys = LevelOnShow(engine) ? &keys : nullptr;
     for (SDL_Event event; SDL_PollEvent(&event);) {
-      switch (input::HandleEvent(event, pointer, ui.letterbox(), pixels_per_point, level_keys)) {
+      const input::WindowEvent translated = input::Translate(event, ui.letterbox(), player.bindings(), pixels_per_point);
+      if (translated.input) player.Handle(*translated.input);
+      switch (translated.request) {
         case input::WindowRequest::Quit: running = false; break;
         case input::WindowRequest::ToggleFullScreen: ToggleFullScreen(w.window); break;
         case input::WindowRequest::Screenshot: {
@@ -170,19 +164,16 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
         case input::WindowRequest::None: break;
       }
     }
-    // A level's controls go in before the frame that plays them; outside a level nothing is
-    // held (a key released in a menu must not walk the player once play starts).
-    if (!level_keys) keys.ReleaseAll();
-    const bool captured = world.BeforeFrame(engine, keys.TakeFrame());
-    if (captured != keys.MouseCaptured()) {
-      SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
-      keys.SetMouseCaptured(captured);
-    }
     const Uint64 now = SDL_GetPerformanceCounter();
     app->Frame(FrameSeconds(last, now, ticks_per_second));
     last = now;
+    // Relative mode while the level holds the mouse: look without a pointer reaching the edge.
+    if (player.MouseCaptured() != captured) {
+      captured = player.MouseCaptured();
+      SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    }
     const ViewSize view = ViewSizeFor(w.renderer);
-    ui.Draw(captured ? render::PointerFeedback{} : pointer.Feedback(), world.Draw(engine, view.width, view.height));
+    ui.Draw(player.Feedback(), world.Draw(engine, view.width, view.height));
     SDL_RenderPresent(w.renderer);
     if (!vsync) {
       const double busy = FrameSeconds(now, SDL_GetPerformanceCounter(), ticks_per_second);

@@ -171,8 +171,11 @@ void GameInventory::UpdateSecondaryPrimaryUse() {
   const frontend::InventorySelection chosen = frontend::InventorySelection::Read(engine());
   auto& prefs = engine().Prefs();
 
-  // The weapon is looked up in the weapon list, whatever store is selected.
-  if (chosen.itemInfo) {
+  // Only a weapon the player owns, chosen in the weapon store, changes the loadout: a browsed
+  // weapon or an item of another store selected at a menu start must not arm the level for free.
+  const bool ownedWeapon = chosen.itemInfo && chosen.store == catalog::kWeaponStore &&
+                           prefs.GetInt(CompositeKey::ItemBuyStatus(catalog::kWeaponStore, chosen.item), 0) != 0;
+  if (ownedWeapon) {
     if (const InventoryGame::InventoryInformation* weapon = getSelectedInventoryInformation(chosen.item)) {
       if (weapon->gunType == InventoryGame::gunType::Primary) {
         prefs.SetInt(StaticKey::PrimaryWeapon, chosen.item);

@@ -8,6 +8,7 @@
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/composite_key.h"
+#include "profile/game_economy.h"
 #include "profile/static_key.h"
 #include "profile/wrapping_int.h"
 
@@ -111,6 +112,8 @@ void GameQuests::RewardUser(std::int32_t questIndex) {
   auto& prefs = engine().Prefs();
   prefs.SetInt(StaticKey::TotalMedals, WrappingAdd(prefs.GetInt(StaticKey::TotalMedals, 0), quest->reward));
   prefs.SetInt(StaticKey::Medal, WrappingAdd(prefs.GetInt(StaticKey::Medal, 0), quest->reward));
+  // Written here, not through the economy's operations: its watchers are told all the same.
+  if (GameEconomy::instance) GameEconomy::instance->BalancesChanged();
   RedrawQuests();
 }
 

@@ -7,7 +7,9 @@
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/composite_key.h"
+#include "profile/game_economy.h"
 #include "profile/static_key.h"
+#include "services/ads_manager.h"
 
 namespace {
 
@@ -76,10 +78,17 @@ const auto kRegistration =
         .Method("GameSettingScreenUI", &UpdateUI::GameSettingScreenUI)
         .Method("GameInventoryScreenUI", &UpdateUI::GameInventoryScreenUI)
         .Method("GameStoryAndLevleScreenUI", &UpdateUI::GameStoryAndLevleScreenUI)
-        .Method("UpdatingPendingReward", &UpdateUI::UpdatingPendingReward);
+        .Method("UpdatingPendingReward", &UpdateUI::UpdatingPendingReward)
+        .Method("RedrawBalances", &UpdateUI::RedrawBalances);
 
 std::string StoredInt(const prefs::PrefStore& prefs, std::string_view key) {
   return frontend::FormatInt(prefs.GetInt(key, 0));
+}
+
+void DrawMedalAndCash(const prefs::PrefStore& prefs, const engine::Ref<engine::Text>& medal,
+                      const engine::Ref<engine::Text>& cash) {
+  frontend::SetText(medal, StoredInt(prefs, StaticKey::Medal));
+  frontend::SetText(cash, StoredInt(prefs, StaticKey::Cash));
 }
 
 // The chosen one of a pair of buttons is opaque, the other dimmed; both stay visible.
@@ -90,11 +99,30 @@ void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<eng
 
 }  // namespace
 
-void UpdateUI::GameMenuScreenUI() {
+void UpdateUI::OnFirstFrame() {
+  if (!IsRegisteredInstance()) return;
+  const engine::Ref<engine::Behaviour> self = SelfRef<UpdateUI>().As<engine::Behaviour>();
+  if (GameEconomy::instance) GameEconomy::instance->WatchBalances(self, [this] { RedrawBalances(); });
+  if (AdsManager::instance) AdsManager::instance->SetMenuHeaderRedraw(self, [this] { GameMenuScreenUI(); });
+}
+
+void UpdateUI::RedrawBalances() {
   const auto& prefs = engine().Prefs();
-  frontend::SetText(menuMedalText, StoredInt(prefs, StaticKey::Medal));
-  frontend::SetText(menuCashText, StoredInt(prefs, StaticKey::Cash));
+  DrawMenuBalances();
+  DrawMedalAndCash(prefs, questMedalText, questCashText);
+  DrawMedalAndCash(prefs, scoreMedalText, scoreCashText);
+  DrawMedalAndCash(prefs, storeMedalText, storeCashText);
+  DrawInventoryBalances();
+}
+
+void UpdateUI::DrawMenuBalances() {
+  const auto& prefs = engine().Prefs();
+  DrawMedalAndCash(prefs, menuMedalText, menuCashText);
   frontend::SetText(menuStarsText, StoredInt(prefs, StaticKey::Star) + "/105 ");
+}
+
+void UpdateUI::GameMenuScreenUI() {
+  DrawMenuBalances();
   if (GameQuests::instance) frontend::SetText(menuClaimRewardText, GameQuests::instance->CalculatePendingReward());
   StartSequence("UpdatingPendingReward");
 }
@@ -106,8 +134,7 @@ engine::Sequence UpdateUI::UpdatingPendingReward() {
 
 void UpdateUI::GameQuestScreenUI() {
   const auto& prefs = engine().Prefs();
-  frontend::SetText(questMedalText, StoredInt(prefs, StaticKey::Medal));
-  frontend::SetText(questCashText, StoredInt(prefs, StaticKey::Cash));
+  DrawMedalAndCash(prefs, questMedalText, questCashText);
   GameQuests* quests = GameQuests::instance.get();
   const engine::GameObject* content = questContent.get();
   if (!quests || !content) return;
@@ -136,8 +163,7 @@ void UpdateUI::GameQuestScreenUI() {
 
 void UpdateUI::GameScoreScreenUI() {
   const auto& prefs = engine().Prefs();
-  frontend::SetText(scoreMedalText, StoredInt(prefs, StaticKey::Medal));
-  frontend::SetText(scoreCashText, StoredInt(prefs, StaticKey::Cash));
+  DrawMedalAndCash(prefs, scoreMedalText, scoreCashText);
   frontend::SetText(scoreTotalKillsText, StoredInt(prefs, StaticKey::TotalEnemyKillShot));
   frontend::SetText(scoreTotalHeadShotsText, StoredInt(prefs, StaticKey::TotalEnemyKillHeadShot));
   frontend::SetText(scoreOverallAccuracyText, frontend::FormatTruncated(prefs.GetFloat(StaticKey::ShotAccuracy, 0.0f)));
@@ -146,11 +172,7 @@ void UpdateUI::GameScoreScreenUI() {
   frontend::SetText(scoreTotalMedalsText, StoredInt(prefs, StaticKey::TotalMedals));
 }
 
-void UpdateUI::GameStoreScreenUI() {
-  const auto& prefs = engine().Prefs();
-  frontend::SetText(storeMedalText, StoredInt(prefs, StaticKey::Medal));
-  frontend::SetText(storeCashText, StoredInt(prefs, StaticKey::Cash));
-}
+void UpdateUI::GameStoreScreenUI() { DrawMedalAndCash(engine().Prefs(), storeMedalText, storeCashText); }
 
 void UpdateUI::GameSettingScreenUI() {
   const auto& prefs = engine().Prefs();

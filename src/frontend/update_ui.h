@@ -92,6 +92,19 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   // The header's pending count once more, 1 second of game clock after GameMenuScreenUI.
   engine::Sequence UpdatingPendingReward();
 
+  // Every balance text of every screen from the profile, shown or not: after any payment no
+  // screen shows a stale number. The economy runs it after each change.
+  void RedrawBalances();
+
   static constexpr engine::Color kOpaqueWhite{255, 255, 255, 255};
   static constexpr engine::Color kDimmedWhite{255, 255, 255, 100};
+
+ protected:
+  // The registered copy hooks itself to the economy (every balance change) and to the ad front
+  // (the header after a cash video); the hooks end with this object.
+  void OnFirstFrame() override;
+
+ private:
+  void DrawMenuBalances();
+  void DrawInventoryBalances();
 };

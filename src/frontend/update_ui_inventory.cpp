@@ -20,6 +20,15 @@ bool ShowsDetails(const std::string& storeName) {
 
 }  // namespace
 
+void UpdateUI::DrawInventoryBalances() {
+  const auto& prefs = engine().Prefs();
+  frontend::SetText(invMedalText, frontend::FormatInt(prefs.GetInt(StaticKey::Medal, 0)));
+  frontend::SetText(invCashText, frontend::FormatInt(prefs.GetInt(StaticKey::Cash, 0)));
+  frontend::SetText(invGernadeText, frontend::FormatInt(prefs.GetInt(StaticKey::Grenade, 0)));
+  frontend::SetText(invHealthText, frontend::FormatInt(prefs.GetInt(StaticKey::Health, 0)));
+  frontend::SetText(invArmorText, frontend::FormatInt(prefs.GetInt(StaticKey::Armor, 0)));
+}
+
 void UpdateUI::GameInventoryScreenUI() {
   const frontend::InventorySelection chosen = frontend::InventorySelection::Read(engine());
   const auto& prefs = engine().Prefs();
@@ -33,11 +42,7 @@ void UpdateUI::GameInventoryScreenUI() {
     frontend::SetSprite(frontend::WidgetOn<engine::Image>(tab), store == chosen.store ? storySelecedImage : storyNormalImage);
   }
 
-  frontend::SetText(invMedalText, frontend::FormatInt(prefs.GetInt(StaticKey::Medal, 0)));
-  frontend::SetText(invCashText, frontend::FormatInt(prefs.GetInt(StaticKey::Cash, 0)));
-  frontend::SetText(invGernadeText, frontend::FormatInt(prefs.GetInt(StaticKey::Grenade, 0)));
-  frontend::SetText(invHealthText, frontend::FormatInt(prefs.GetInt(StaticKey::Health, 0)));
-  frontend::SetText(invArmorText, frontend::FormatInt(prefs.GetInt(StaticKey::Armor, 0)));
+  DrawInventoryBalances();
 
   const InventoryGame::InventoryInformation* item = chosen.itemInfo;
   if (!item) {

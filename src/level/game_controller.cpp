@@ -18,6 +18,7 @@
 #include "profile/composite_key.h"
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
+#include "profile/wrapping_int.h"
 #include "services/ads_manager.h"
 #include "services/audio_clip_files.h"
 #include "services/game_analytics.h"
@@ -326,10 +327,7 @@ void GameController::ShowHealth() {
 void GameController::UpdateLevelTimer(float totalSeconds) {
   if (levelTime <= 0) {
     SetText(levelTimeText, "00:00");
-    if (!timeOutReported_) {
-      timeOutReported_ = true;
-      LevelFaild();
-    }
+    LevelFaild();  // the first time only: the attempt's outcome is decided then
     return;
   }
   SetText(levelTimeText, level::CountdownText(totalSeconds));
@@ -406,21 +404,18 @@ void GameController::NPCDie(const std::optional<std::string>& hitBody, float max
     UpdateLongestShot(maximumDistance);
   }
   --TotalEnemyCount;
-  // A death beyond the count (a character outside "LevelEnemy") must not pay the level twice.
-  if (TotalEnemyCount <= 0 && !completionStarted_) {
-    completionStarted_ = true;
-    LevelComplete();
-  }
+  // A death beyond the count (a character outside "LevelEnemy") finds the outcome decided.
+  if (TotalEnemyCount <= 0) LevelComplete();
 }
 
 void GameController::LevelKillShotAdd() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::LevelKillShot, prefs.GetInt(StaticKey::LevelKillShot, 0) + 1);
+  prefs.SetInt(StaticKey::LevelKillShot, WrappingAdd(prefs.GetInt(StaticKey::LevelKillShot, 0), 1));
 }
 
 void GameController::LevelHeadShotAdd() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::LevelHeadShot, prefs.GetInt(StaticKey::LevelHeadShot, 0) + 1);
+  prefs.SetInt(StaticKey::LevelHeadShot, WrappingAdd(prefs.GetInt(StaticKey::LevelHeadShot, 0), 1));
 }
 
 void GameController::UpdateLongestShot(float shot) {
@@ -428,7 +423,10 @@ void GameController::UpdateLongestShot(float shot) {
   if (shot > prefs.GetFloat(StaticKey::LongestShot, 0.0f)) prefs.SetFloat(StaticKey::LongestShot, shot);
 }
 
+// An attempt ends once: a death or a time-out in the wait after the last kill, or a second
+// failure report, must not turn the result round or run a second end sequence.
 void GameController::LevelComplete() {
+  if (outcome_) return;
   StartSequence("WaitForCompleteScreen");
   outcome_ = "complete";
   cause_ = "cleared";
@@ -436,6 +434,7 @@ void GameController::LevelComplete() {
 }
 
 void GameController::LevelFaild() {
+  if (outcome_) return;
   StartSequence("WaitForFaildScreen");
   outcome_ = "fail";
   // The clock calls this only once it has run out; any other call is the player's death.
@@ -479,13 +478,13 @@ void GameController::UnlockNextLevel() {
 void GameController::UpdateEnemyKillShot() {
   prefs::PrefStore& prefs = engine().Prefs();
   prefs.SetInt(StaticKey::TotalEnemyKillShot,
-               prefs.GetInt(StaticKey::TotalEnemyKillShot, 0) + prefs.GetInt(StaticKey::LevelKillShot, 0));
+               WrappingAdd(prefs.GetInt(StaticKey::TotalEnemyKillShot, 0), prefs.GetInt(StaticKey::LevelKillShot, 0)));
 }
 
 void GameController::UpdateEnemyKillHeadShot() {
   prefs::PrefStore& prefs = engine().Prefs();
-  prefs.SetInt(StaticKey::TotalEnemyKillHeadShot,
-               prefs.GetInt(StaticKey::TotalEnemyKillHeadShot, 0) + prefs.GetInt(StaticKey::LevelHeadShot, 0));
+  prefs.SetInt(StaticKey::TotalEnemyKillHeadShot, WrappingAdd(prefs.GetInt(StaticKey::TotalEnemyKillHeadShot, 0),
+                                                            prefs.GetInt(StaticKey::LevelHeadShot, 0)));
 }
 
 void GameController::UpdateShotAccuracy() {
@@ -506,8 +505,8 @@ void GameController::CalculateLevelBouns() {
   levelMedal = record->levelMedalReward;
   healthBouns = level::HealthBonus(health);
   timeBouns = level::TimeBonus(levelTime);
-  headShotBouns = prefs.GetInt(StaticKey::LevelHeadShot, 0) * 10;
-  totalBouns = levelBouns + headShotBouns + healthBouns + timeBouns;
+  headShotBouns = WrappingMultiply(prefs.GetInt(StaticKey::LevelHeadShot, 0), 10);
+  totalBouns = WrappingAdd(WrappingAdd(WrappingAdd(levelBouns, headShotBouns), healthBouns), timeBouns);
 
   SetText(levelBounsText, std::to_string(levelBouns));
   SetText(healthBounsText, std::to_string(healthBouns));

@@ -162,9 +162,9 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   void SetText(const engine::Ref<engine::Text>& widget, const std::string& text);
 
   std::vector<engine::ObjectHandle> levelEnemies_;
-  bool timeOutReported_ = false;
-  bool completionStarted_ = false;
-  std::optional<std::string> outcome_;  // "complete" or "fail", for the events after it
+  // The attempt's outcome, "complete" or "fail", once decided: it stands, and the events after
+  // it carry it.
+  std::optional<std::string> outcome_;
   std::optional<std::string> cause_;
   std::set<std::string> warned_;
 };

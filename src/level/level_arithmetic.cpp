@@ -1,6 +1,7 @@
 #include "level/level_arithmetic.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace level {
@@ -22,19 +23,20 @@ float RoundHalfToEven(float value) {
   return std::fmod(lower, 2.0f) == 0 ? lower : lower + 1;
 }
 
-// At least two digits, zero-padded, the sign in front.
-std::string TwoDigits(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-  return value < 0 ? "-" + digits : digits;
+// A whole number with at least two digits, zero-padded, the sign in front. Any float's whole
+// part is written out in full: a countdown past every integer type must not be converted to one.
+std::string TwoDigits(double whole) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%02.0f", std::fabs(whole));
+  return whole < 0 ? std::string("-") + digits : std::string(digits);
 }
 
 }  // namespace
 
 std::string CountdownText(float totalSeconds) {
   if (!std::isfinite(totalSeconds)) return "00:00";
-  std::int64_t minutes = static_cast<std::int64_t>(std::floor(totalSeconds / 60.0f));
-  std::int64_t seconds = static_cast<std::int64_t>(RoundHalfToEven(std::fmod(totalSeconds, 60.0f)));
+  double minutes = std::floor(totalSeconds / 60.0f);
+  double seconds = RoundHalfToEven(std::fmod(totalSeconds, 60.0f));
   if (seconds == 60) {
     seconds = 0;
     minutes += 1;

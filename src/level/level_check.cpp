@@ -6,6 +6,8 @@
 #include "platform/enemyai/enemy_hit_zone.h"
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/game_object.h"
+#include "platform/world/flow_field.h"
+#include "platform/world/grid.h"
 #include "platform/world/map_loader.h"
 #include "level/level_map.h"
 
@@ -30,7 +32,34 @@ bool HasHead(const engine::GameObject& object) {
   return false;
 }
 
+// Border cells are listed up to this many, then counted.
+constexpr int kBorderCellsNamed = 3;
+
 }  // namespace
+
+std::vector<std::string> CheckMapIsWinnable(const world::TileMap& map, const std::string& file) {
+  std::vector<std::string> problems;
+  const world::Grid grid = world::Grid::FromMap(map);
+  int holes = 0;
+  for (int y = 0; y < map.height; ++y)
+    for (int x = 0; x < map.width; ++x) {
+      const bool border = x == 0 || y == 0 || x == map.width - 1 || y == map.height - 1;
+      if (!border || grid.IsWall(x, y)) continue;
+      if (holes++ < kBorderCellsNamed)
+        problems.push_back(file + ": layer 'walls': cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                           "): the outer wall has a hole: expected a wall on every border cell");
+    }
+  if (holes > kBorderCellsNamed)
+    problems.push_back(file + ": layer 'walls': " + std::to_string(holes - kBorderCellsNamed) + " more holes in the outer wall");
+
+  const world::FlowField fromSpawn(grid, map.spawn);
+  for (std::size_t i = 0; i < map.enemies.size(); ++i)
+    if (fromSpawn.StepsFrom(map.enemies[i].position) == world::FlowField::kUnreachable)
+      problems.push_back(file + ": layer 'objects': enemy " + std::to_string(i) + " at " + Where(map.enemies[i].position) +
+                         ": cannot be reached from the spawn point at " + Where(map.spawn) +
+                         " over open floor: the level could not be won");
+  return problems;
+}
 
 std::vector<std::string> CheckLevelAgainstMap(const engine::GameObject& level, const world::TileMap& map) {
   std::vector<std::string> problems;
@@ -74,6 +103,7 @@ std::vector<std::string> CheckLevels(const engine::GameObject& allLevels, const 
       problems.insert(problems.end(), load.problems.begin(), load.problems.end());
       continue;
     }
+    for (std::string& p : CheckMapIsWinnable(*load.map, (content / named->map).string())) problems.push_back(std::move(p));
     for (std::string& p : CheckLevelAgainstMap(level, *load.map)) problems.push_back(std::move(p));
   }
   return problems;

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/widgets.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/shooter/audio_source.h"
 #include "platform/shooter/explosion.h"
 #include "platform/shooter/look_control.h"
 #include "platform/shooter/player_rig.h"
@@ -21,7 +22,6 @@
 #include "platform/world/aim.h"
 #include "platform/world/collision.h"
 #include "platform/world/map_loader.h"
-#include "level/bound_button.h"
 #include "level/level_map.h"
 #include "profile/static_key.h"
 
@@ -162,10 +162,7 @@ world::Vec2 LevelWorld::PlayerPosition() const {
 
 float LevelWorld::PlayerYaw() const {
   const auto rig = shooter::PlayerRig::Find(engine());
-  if (!rig) return 0;
-  float yaw = rig->root->transform().rotation.y;
-  if (rig->look) yaw += rig->look->object().transform().rotation.y;
-  return yaw;
+  return rig ? rig->Yaw() : 0;
 }
 
 float LevelWorld::PlayerPitch() const {
@@ -178,17 +175,15 @@ bool LevelWorld::PlayerDead() const {
   return !rig || !rig->vitals || rig->vitals->IsDead();
 }
 
-bool LevelWorld::WantsMouseCaptured() const { return ready_ && engine().timeScale() > 0 && !PlayerDead(); }
+bool LevelWorld::WantsMouseCaptured() const {
+  return ready_ && engine().timeScale() > 0 && !engine().ClockHeld() && !PlayerDead();
+}
 
 void LevelWorld::OnFrame() {
   // Presses count once; the window hands over fresh controls every frame.
   const std::optional<world::PlayerControls> piloted = std::exchange(controls_, std::nullopt);
   if (!ready_ || !piloted) return;
   const world::PlayerControls& controls = *piloted;
-  if (controls.pause && engine().timeScale() > 0 && !PlayerDead()) {
-    PressPauseButton();
-    return;
-  }
   const float seconds = engine().deltaTime();
   if (engine().timeScale() <= 0 || !(seconds > 0)) return;
   if (!PlayerDead()) {
@@ -197,19 +192,6 @@ void LevelWorld::OnFrame() {
   }
   ExplodeGrenades();
   ThinkEnemies(seconds);
-}
-
-bool LevelWorld::PressPauseButton() {
-  if (PressBoundButton(engine(), "PauseGame")) return true;
-  // A pause button wired in code rather than in the scene: call the controller's own pause.
-  if (engine::GameObject* controller = engine().Find("GameController"))
-    for (const auto& b : controller->behaviours())
-      if (const engine::MethodInfo* pause = b->type().Method("PauseGame")) {
-        engine().Invoke(*b, *pause, {});
-        return true;
-      }
-  engine().Log("LevelWorld: no pause button");
-  return false;
 }
 
 void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds) {
@@ -331,14 +313,19 @@ void LevelWorld::ExplodeGrenades() {
   });
   if (due.empty()) return;
   float damage = grenadeDamage, radius = grenadeRadius;
+  shooter::AudioSource* bang = nullptr;  // the grenade slot's own sound, heard where it lands
   if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
-    if (shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot))
+    if (shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot)) {
       if (const auto* blast = slot->object().Get<shooter::Explosion>()) {
         damage = blast->damage;
         radius = blast->radius;
       }
+      bang = slot->object().Get<shooter::AudioSource>();
+    }
   for (const Grenade& g : due) {
-    shooter::Explosion::Detonate(engine(), {g.at.x, 0, g.at.y}, damage, radius);
+    const engine::Vec3 at{g.at.x, 0, g.at.y};
+    shooter::Explosion::Detonate(engine(), at, damage, radius);
+    if (bang) bang->PlayAt(bang->clip, at);
     HearNoise(g.at, grenadeHearingRange);
   }
 }
@@ -424,6 +411,22 @@ int LevelWorld::EnemyUnderCrosshair() const {
   return trace.target >= 0 ? index[static_cast<std::size_t>(trace.target)] : -1;
 }
 
+bool LevelWorld::Dead(const EnemyBody& e) const {
+  engine::GameObject* o = e.object.get();
+  if (e.dead || !o) return true;
+  const enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+  return vitals && vitals->IsDead();
+}
+
+std::vector<world::Vec2> LevelWorld::LivingEnemyPositions() const {
+  std::vector<world::Vec2> out;
+  for (const EnemyBody& e : enemies_) {
+    const engine::GameObject* o = e.object.get();
+    if (o && o->activeInHierarchy() && !Dead(e)) out.push_back(Floor(o->WorldPosition()));
+  }
+  return out;
+}
+
 world::View LevelWorld::View() const {
   world::View view;
   view.eye = PlayerPosition();
@@ -436,8 +439,7 @@ world::View LevelWorld::View() const {
     if (!o || !o->activeInHierarchy()) continue;
     world::SpriteView s;
     s.position = Floor(o->WorldPosition());
-    const bool dead = e.dead || (enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o)) &&
-                                 enemyai::EnemyVitals::Of(const_cast<engine::GameObject&>(*o))->IsDead());
+    const bool dead = Dead(e);
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;
     s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;

@@ -4,8 +4,8 @@
 // the way play does (the weapon rack fires, hit zones and vitals take the hits, enemy weapons
 // hurt the rig), so the level controller hears of every death through the kits' own hooks.
 //
-// Each story scene carries one on its object "World". Each frame the window (or the bot) hands
-// it the player's controls before the engine steps.
+// Each story scene carries one on its object "World". Each frame the application hands it the
+// player's controls (from input::PlayerInput) before the engine steps.
 // The rig, the level objects and the enemies belong to the scene; this keeps only handles.
 #include <cstdint>
 #include <optional>
@@ -92,8 +92,10 @@ class LevelWorld : public engine::Behaviour {
   bool PlayerDead() const;
   // The view to draw this frame.
   world::View View() const;
-  // Play runs and the player is alive: the mouse belongs to the game. Paused, ended or dead:
-  // it is the menus'.
+  // Where the enemies still alive stand, on the floor plan (for the radar).
+  std::vector<world::Vec2> LivingEnemyPositions() const;
+  // Play runs (the clock is neither stopped nor held under an ad) and the player is alive: the
+  // mouse belongs to the game. Paused, ended, dead or under an ad: it is the widgets'.
   bool WantsMouseCaptured() const;
   // An enemy that the crosshair rests on, with no spread: its index, or -1.
   int EnemyUnderCrosshair() const;
@@ -123,7 +125,7 @@ class LevelWorld : public engine::Behaviour {
   void ExplodeGrenades();
   void ThinkEnemies(float seconds);
   void HearNoise(const world::Vec2& at, float range);
-  bool PressPauseButton();
+  bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
   bool ready_ = false;

@@ -20,14 +20,29 @@ const auto kRegistration = engine::Register<GameEconomy>("GameEconomy")
                                .Method("SubtractArmor", &GameEconomy::SubtractArmor);
 }  // namespace
 
+void GameEconomy::WatchBalances(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
+  if (owner && redraw) watchers_.push_back({owner, std::move(redraw)});
+}
+
+void GameEconomy::BalancesChanged() {
+  std::erase_if(watchers_, [](const Watcher& w) { return !w.owner; });
+  // A watcher may add another (a menu scene loaded from inside one): the call goes to those
+  // present now.
+  const std::vector<Watcher> now = watchers_;
+  for (const Watcher& w : now)
+    if (w.owner) w.redraw();
+}
+
 void GameEconomy::Add(std::string_view key, std::int32_t amount) {
   prefs::PrefStore& prefs = engine().Prefs();
   prefs.SetInt(key, WrappingAdd(prefs.GetInt(key, 0), amount));
+  BalancesChanged();
 }
 
 void GameEconomy::Subtract(std::string_view key, std::int32_t amount) {
   prefs::PrefStore& prefs = engine().Prefs();
   prefs.SetInt(key, WrappingSubtract(prefs.GetInt(key, 0), amount));
+  BalancesChanged();
 }
 
 bool GameEconomy::CheckRequired(std::string_view key, std::int32_t amount) const {
@@ -49,6 +64,7 @@ void GameEconomy::AddStar(std::int32_t s) {
   const std::int64_t sum = std::int64_t{prefs.GetInt(StaticKey::Star, 0)} + s;
   if (sum > kStarLimit || sum < INT32_MIN) return;
   prefs.SetInt(StaticKey::Star, static_cast<std::int32_t>(sum));
+  BalancesChanged();
 }
 void GameEconomy::SubtractStar(std::int32_t s) { Subtract(StaticKey::Star, s); }
 bool GameEconomy::CheckRequiredStar(std::int32_t s) const { return CheckRequired(StaticKey::Star, s); }

@@ -3,8 +3,11 @@
 // balance: every operation reads the store and writes the result back at once. Amounts are not
 // validated (a negative amount moves the other way) and no balance has a lower limit.
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
+#include "platform/engine/handle.h"
 #include "profile/single_instance.h"
 
 class GameEconomy : public PersistentSingleInstance<GameEconomy> {
@@ -37,8 +40,22 @@ class GameEconomy : public PersistentSingleInstance<GameEconomy> {
   void SubtractArmor(std::int32_t a);
   bool CheckRequiredArmor(std::int32_t a) const;
 
+  // --- keeping every balance on screen current
+  // `redraw` runs after every change of a balance, while `owner` lives: the menu redraws what it
+  // shows this way, whatever screen is open and whoever paid.
+  void WatchBalances(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw);
+  // Tells the watchers of a balance written to the store by other code (a quest's reward).
+  void BalancesChanged();
+
  private:
+  struct Watcher {
+    engine::Ref<engine::Behaviour> owner;
+    std::function<void()> redraw;
+  };
+
   void Add(std::string_view key, std::int32_t amount);
   void Subtract(std::string_view key, std::int32_t amount);
   bool CheckRequired(std::string_view key, std::int32_t amount) const;
+
+  std::vector<Watcher> watchers_;
 };

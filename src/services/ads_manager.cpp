@@ -8,14 +8,9 @@
 #include "platform/shooter/player_rig.h"
 #include "platform/shooter/rig_vitals.h"
 #include "profile/game_economy.h"
-#include "services/call_by_name.h"
 #include "services/game_analytics.h"
 
 namespace {
-
-// The menu header renderer is UpdateUI's, in the front end, which this layer does not include:
-// it is reached by its registered names. Outside the menu no UpdateUI runs and nothing is redrawn.
-void RedrawMenuHeader(engine::Engine& engine) { CallOnRunningBehaviour(engine, "UpdateUI", "GameMenuScreenUI"); }
 
 // Heals the rig's "FPS Player"; false when there is no player to heal (outside a level).
 bool HealPlayer(engine::Engine& engine, float amount) {
@@ -137,6 +132,15 @@ void AdsManager::ShowRewardedVideo(RewardType rType, AdPlacement placement) {
   LogAdEvent("Show_RewardedVideo", "rewarded", placement, shown, &rType);
 }
 
+void AdsManager::SetMenuHeaderRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
+  menuHeaderOwner_ = owner;
+  menuHeaderRedraw_ = std::move(redraw);
+}
+
+void AdsManager::RedrawMenuHeader() const {
+  if (menuHeaderOwner_ && menuHeaderRedraw_) menuHeaderRedraw_();
+}
+
 bool AdsManager::CheckRewardedVideoAvaliable() const {
   const ads::AdMediation* network = Network();
   return network && network->IsRewardVideoAvailable();
@@ -153,7 +157,7 @@ void AdsManager::onRewardedVideoFinished(bool completed) {
       break;
     case RewardType::Cash:
       if (GameEconomy::instance) GameEconomy::instance->AddCash(rewardAmount);
-      RedrawMenuHeader(engine());
+      RedrawMenuHeader();
       engine().Log("Cash Add . . . .");
       break;
     case RewardType::NoReward:

@@ -8,6 +8,7 @@
 // The network's callbacks run in a later frame and reach the manager through a reference that
 // reads empty once it is gone, so a late callback does nothing.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/engine/handle.h"
@@ -22,7 +23,7 @@ enum class RewardType : std::int32_t {
   NoReward = 0,    // a video as a plain ad
   HealthPack = 1,  // heals the player by 80 in a level
   Free = 2,
-  Cash = 3,        // rewardAmount cash, then the menu header is redrawn
+  Cash = 3,        // rewardAmount cash, then the menu header is redrawn (the menu's hook)
   Medal = 4,       // rewardAmount medals
   Gun = 5,
   Level = 6,
@@ -75,6 +76,10 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void ShowRewardedVideo(RewardType rType, AdPlacement placement);
   bool CheckRewardedVideoAvaliable() const;
 
+  // The menu header's renderer, run after a cash video paid. The menu registers it (this layer
+  // does not know the front end's screens); while `owner` is gone, nothing is redrawn.
+  void SetMenuHeaderRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw);
+
   // --- The network's callbacks
   // Pays by currentRewardType when `completed`; nothing for a skipped or failed video.
   void onRewardedVideoFinished(bool completed);
@@ -92,4 +97,8 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void LogEvent(std::string_view eventName) const;
   void LogAdEvent(std::string_view eventName, std::string_view adType, AdPlacement placement, bool shown,
                   const RewardType* reward) const;
+  void RedrawMenuHeader() const;
+
+  engine::Ref<engine::Behaviour> menuHeaderOwner_;
+  std::function<void()> menuHeaderRedraw_;
 };

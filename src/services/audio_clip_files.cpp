@@ -93,7 +93,9 @@ void AudioClipFiles::PauseAllMusic() {
 }
 
 void AudioClipFiles::ResumeAllMusic() {
-  if (sound::SoundKit* kit = Kit()) kit->SetGlobalMusicVolume(kFullVolume);
+  // Back to the player's own setting: music switched off stays off after a pause.
+  if (sound::SoundKit* kit = Kit())
+    kit->SetGlobalMusicVolume(engine().Prefs().GetFloat(StaticKey::GlobalMusicVolume, kFullVolume));
 }
 
 namespace {

@@ -59,8 +59,7 @@ class AudioClipFiles : public PersistentSingleInstance<AudioClipFiles> {
   void PlayStoryMusic(std::int32_t storyIndex);
   // Mutes music (global music volume 0).
   void PauseAllMusic();
-  // Unmutes music at 1.0 whatever is stored; the stored volume returns with the next
-  // SettingGlobalSoundAndMusicVolume (the next menu or level start).
+  // Unmutes music at the stored music volume (1.0 when none is stored).
   void ResumeAllMusic();
 
  protected:

@@ -1,10 +1,13 @@
 // The content checker on the shipped content, and on copies of it with one thing broken each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,13 +40,15 @@ TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
   EXPECT_EQ(err.str(), "");
 }
 
-// A copy of the shipped content in a temporary folder: scene files and game.json copied (to be
-// edited), pictures, clips and maps linked one by one (to be removed or replaced one by one).
+// A copy of the shipped content in a temporary folder: scene files, game.json and controls.json
+// copied (to be edited), pictures, clips and maps linked one by one (to be removed or replaced
+// one by one).
 class BrokenContent {
  public:
   BrokenContent() {
     fs::copy(kShipped / "scenes", root() / "scenes");
     fs::copy_file(kShipped / "game.json", root() / "game.json");
+    fs::copy_file(kShipped / "controls.json", root() / "controls.json");
     for (const char* folder : {"sprites", "audio", "maps"}) {
       fs::create_directories(root() / folder);
       for (const auto& entry : fs::directory_iterator(kShipped / folder))
@@ -80,17 +85,41 @@ class BrokenContent {
       if (b["type"] == type) return b;
     throw std::runtime_error("no " + type + " on " + path);
   }
+  // content/sprites/pictures.json replaced by `text`.
+  void Layouts(const std::string& text) {
+    fs::remove(root() / "sprites" / "pictures.json");
+    test_support::WriteFile(root() / "sprites" / "pictures.json", text);
+  }
   json& Stores() { return Behaviour("Splash", "/StoreData", "StoreData")["allStoreInformation"]; }
+  // A map file of content/maps, as Tiled saved it, to be edited.
+  json& Map(const std::string& file) {
+    auto [it, fresh] = maps_.try_emplace(file);
+    if (fresh) {
+      std::ifstream in(kShipped / "maps" / file);
+      it->second = json::parse(in);
+    }
+    return it->second;
+  }
+  static json& Layer(json& map, const std::string& type) {
+    for (json& layer : map["layers"])
+      if (layer["type"] == type) return layer;
+    throw std::runtime_error("no " + type + " layer");
+  }
   json& Stories() { return Behaviour("Splash", "/GameData", "GameData")["allStoryInformation"]; }
 
   engine::ContentErrors Check() {
     for (const auto& [name, doc] : scenes_) test_support::WriteFile(root() / "scenes" / (name + ".json"), doc.dump(1));
+    for (const auto& [file, doc] : maps_) {
+      fs::remove(root() / "maps" / file);  // the link to the shipped map
+      test_support::WriteFile(root() / "maps" / file, doc.dump(1));
+    }
     return flow::CheckContent(root());
   }
 
  private:
   test_support::TempFolder folder_;
   std::map<std::string, json> scenes_;
+  std::map<std::string, json> maps_;
 };
 
 struct BreakCase {
@@ -124,6 +153,30 @@ TEST_P(OneThingBroken, IsReportedWithFileObjectAndField) {
 
 json& Last(json& array) { return array[array.size() - 1]; }
 
+// Walls round the first enemy of a map whose eight neighbouring cells hold no other object.
+void WallInAnEnemy(json& map) {
+  const int width = map["width"];
+  json& walls = BrokenContent::Layer(map, "tilelayer")["data"];
+  const json& objects = BrokenContent::Layer(map, "objectgroup")["objects"];
+  const auto cellOf = [](const json& o) {
+    return std::pair{static_cast<int>(o["x"].get<double>() / 64), static_cast<int>(o["y"].get<double>() / 64)};
+  };
+  for (const json& enemy : objects) {
+    if (enemy.value("type", "") != "enemy") continue;
+    const auto [ex, ey] = cellOf(enemy);
+    const bool alone = std::none_of(objects.begin(), objects.end(), [&](const json& o) {
+      const auto [ox, oy] = cellOf(o);
+      return &o != &enemy && std::abs(ox - ex) <= 1 && std::abs(oy - ey) <= 1;
+    });
+    if (!alone) continue;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx != 0 || dy != 0) walls[static_cast<std::size_t>((ey + dy) * width + ex + dx)] = 1;
+    return;
+  }
+  throw std::runtime_error("no enemy to wall in");
+}
+
 const BreakCase kBreakCases[] = {
     // --- stores and the weapon list
     {"FirstStoreNotGuns", [](BrokenContent& c) { c.Stores()[0]["storeName"] = "Weapons"; },
@@ -152,6 +205,19 @@ const BreakCase kBreakCases[] = {
      [](BrokenContent& c) { c.Stores()[0]["allInventroyInformation"][1]["OryxWeaponOrderIndex"] = 10; },
      "Splash.json", "/StoreData", "StoreData.allStoreInformation[0].allInventroyInformation[1].OryxWeaponOrderIndex",
      "slot 10 of the weapon order holds the grenades"},
+    {"NegativePrice", [](BrokenContent& c) { c.Stores()[1]["allInventroyInformation"][0]["inventoryPrice"] = -100; },
+     "Splash.json", "/StoreData", "StoreData.allStoreInformation[1].allInventroyInformation[0].inventoryPrice",
+     "expected a price of 0 or more, found -100"},
+    {"WeaponPriceBeyondTheCeiling",
+     [](BrokenContent& c) {
+       c.Stores()[0]["allInventroyInformation"][3]["inventoryPrice"] = 2000000000;
+       c.Behaviour("Menu", "/GameInventory", "GameInventory")["allInventoryInformation"][3]["inventoryPrice"] = 2000000000;
+     },
+     "Splash.json", "/StoreData", "StoreData.allStoreInformation[0].allInventroyInformation[3].inventoryPrice",
+     "expected a price of at most 1000000, found 2000000000"},
+    {"PackAddsBeyondTheCeiling", [](BrokenContent& c) { c.Stores()[2]["allInventroyInformation"][0]["inventoryAmmo"] = 5000; },
+     "Splash.json", "/StoreData", "StoreData.allStoreInformation[2].allInventroyInformation[0].inventoryAmmo",
+     "expected an amount a purchase adds of at most 1000, found 5000"},
     {"GrenadesPricedInMedals", [](BrokenContent& c) { c.Stores()[1]["allInventroyInformation"][0]["buyingType"] = "Medal"; },
      "Splash.json", "/StoreData", "StoreData.allStoreInformation[1].allInventroyInformation[0].buyingType",
      "expected Cash"},
@@ -172,7 +238,17 @@ const BreakCase kBreakCases[] = {
     // --- stories and levels
     {"ZeroTimeLimit", [](BrokenContent& c) { c.Stories()[1]["allLevelInformation"][4]["timeToCompleteLevel"] = 0; },
      "Splash.json", "/GameData", "GameData.allStoryInformation[1].allLevelInformation[4].timeToCompleteLevel",
-     "expected a positive time limit"},
+     "expected a time limit above 0 and at most 86400 seconds (24 h), found 0"},
+    {"TimeLimitPastADay", [](BrokenContent& c) { c.Stories()[0]["allLevelInformation"][2]["timeToCompleteLevel"] = 3e38; },
+     "Splash.json", "/GameData", "GameData.allStoryInformation[0].allLevelInformation[2].timeToCompleteLevel",
+     "expected a time limit above 0 and at most 86400 seconds"},
+    {"LevelCashRewardAtTheTopOfTheRange",
+     [](BrokenContent& c) { c.Stories()[2]["allLevelInformation"][0]["levelCashReward"] = 2147483647; },
+     "Splash.json", "/GameData", "GameData.allStoryInformation[2].allLevelInformation[0].levelCashReward",
+     "expected a cash reward of at most 100000, found 2147483647"},
+    {"NegativeLevelMedalReward", [](BrokenContent& c) { c.Stories()[0]["allLevelInformation"][0]["levelMedalReward"] = -4; },
+     "Splash.json", "/GameData", "GameData.allStoryInformation[0].allLevelInformation[0].levelMedalReward",
+     "expected a medal reward of 0 or more, found -4"},
     {"StarsNotOutOf105",
      [](BrokenContent& c) {
        json& levels = c.Stories()[3]["allLevelInformation"];
@@ -206,6 +282,14 @@ const BreakCase kBreakCases[] = {
     {"LevelMapMissing",
      [](BrokenContent& c) { c.Behaviour("StoryMossgate", "/AllLevels/Level2", "LevelMap")["map"] = "maps/nowhere.tmj"; },
      "StoryMossgate.json", "/AllLevels", "", "nowhere.tmj"},
+    {"MapWithAHoleInItsOuterWall",
+     [](BrokenContent& c) {
+       json& map = c.Map("story0_level01.tmj");
+       BrokenContent::Layer(map, "tilelayer")["data"][5 * map["width"].get<int>()] = 0;
+     },
+     "StoryDustwall.json", "/AllLevels", "", "story0_level01.tmj: layer 'walls': cell (0, 5): the outer wall has a hole"},
+    {"MapWithAnEnemyWalledIn", [](BrokenContent& c) { WallInAnEnemy(c.Map("story1_level03.tmj")); },
+     "StoryLanternQuay.json", "/AllLevels", "", "cannot be reached from the spawn point"},
     {"LevelWithoutEnemies",
      [](BrokenContent& c) { c.Object("StoryDustwall", "/AllLevels/Level2/LevelEnemy")["children"] = json::array(); },
      "StoryDustwall.json", "/AllLevels/Level2/LevelEnemy", "", "expected at least one enemy"},
@@ -296,6 +380,10 @@ const BreakCase kBreakCases[] = {
     {"LevelQuestOutOfReach",
      [](BrokenContent& c) { Last(c.Behaviour("Menu", "/GameQuests", "GameQuests")["allQuestsInformation"])["target"] = 35; },
      "Menu.json", "/GameQuests", "GameQuests.allQuestsInformation[11].target", "the level counter reaches at most 31"},
+    {"QuestRewardBeyondTheCeiling",
+     [](BrokenContent& c) { c.Behaviour("Menu", "/GameQuests", "GameQuests")["allQuestsInformation"][2]["reward"] = 1000000; },
+     "Menu.json", "/GameQuests", "GameQuests.allQuestsInformation[2].reward",
+     "expected a quest reward of at most 1000, found 1000000"},
     {"TimeQuest",
      [](BrokenContent& c) { c.Behaviour("Menu", "/GameQuests", "GameQuests")["allQuestsInformation"][0]["questType"] = "Time"; },
      "Menu.json", "/GameQuests", "GameQuests.allQuestsInformation[0].questType", "can never be claimed"},
@@ -351,6 +439,38 @@ const BreakCase kBreakCases[] = {
      "Loading.json", "/Canvas/Background", "Image.sprite", "plain file stems"},
     {"ClipMissing", [](BrokenContent& c) { fs::remove(c.root() / "audio" / "story_music_3.wav"); },
      "Splash.json", "/AudioClipFiles", "AudioClipFiles.storyMusicAudioClip", "story_music_3"},
+
+    // --- the HUD's radar
+    {"RadarSeesNothing", [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["range"] = 0; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.range", "expected floor units above 0"},
+    {"RadarPaintsOutsideItsSpot",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/Radar", "Radar")["innerFraction"] = 1.5; },
+     "StoryDustwall.json", "/GameUI/HUD/Radar", "Radar.innerFraction", "at most 1"},
+
+    // --- the pictures' layout table
+    {"LayoutOfAMissingPicture", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"no_such\": {\"border\": [1, 1, 1, 1]}}}"); },
+     "pictures.json", "pictures/no_such", "", "no picture"},
+    {"BorderLeavesNoMiddle", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"border\": [64, 8, 64, 8]}}}"); },
+     "pictures.json", "pictures/panel", "border", "leaves no middle in a 128x128 picture"},
+    {"DecorationOutsideThePicture",
+     [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"decorations\": [[100, 100, 40, 10]]}}}"); },
+     "pictures.json", "pictures/panel", "decorations[0]", "reaches outside the 128x128 picture"},
+    {"LayoutNotAList", [](BrokenContent& c) { c.Layouts("{\"pictures\": {\"panel\": {\"border\": 32}}}"); },
+     "pictures.json", "pictures/panel", "border", "expected [left, top, right, bottom]"},
+
+    // --- the keys
+    {"ControlsKeyMisspelt",
+     [](BrokenContent& c) {
+       json controls = json::parse(std::ifstream(c.root() / "controls.json"));
+       controls["actions"]["reload"] = json::array({"R", "Rr"});
+       test_support::WriteFile(c.root() / "controls.json", controls.dump());
+     },
+     "controls.json", "", "actions.reload[1]", "\"Rr\" is not a key name"},
+    {"ControlsMissing", [](BrokenContent& c) { fs::remove(c.root() / "controls.json"); },
+     "controls.json", "", "(the file)", "cannot be read"},
+    {"ShortcutToNoAction",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/PauseButton", "KeyShortcut")["action"] = "pawse"; },
+     "StoryDustwall.json", "/GameUI/HUD/PauseButton", "KeyShortcut.action", "\"pawse\" is not an action of controls.json"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckContent, OneThingBroken, testing::ValuesIn(kBreakCases),

@@ -1,16 +1,23 @@
 // Every screen of the shipped content on the 1280x720 canvas: every object has its own rectangle,
-// what shows is inside the canvas, text is big enough to read, buttons are big enough to tap and no two shown buttons cover each other.
-// On the menu, nothing but a full-canvas backdrop goes under the ad banner while it is up, every
-// text fits its rectangle at the size it is drawn (measured with the interface font), and the
-// balances a header shows are the profile's.
-// The menu is checked running, screen by screen, so that its filled lists and the buttons that
-// share a spot (buy or equip, on or off) are seen as the player sees them; the other scenes are
-// checked as authored, every object counted as shown.
+// what shows is inside the canvas, text is big enough to read, buttons are big enough to tap and
+// no two shown buttons cover each other. No picture is drawn larger than it is unless it is
+// nine-sliced (a stretched picture is blurred), no decoration of a picture (corner marks, rules,
+// chevrons, ribbon tails: content/sprites/pictures.json) lies under or over a text or a button,
+// and a text that lies on a panel, a frame or a button lies wholly inside it.
+// On the menu and in a level, nothing but a full-canvas backdrop goes under the ad banner while it
+// is up, every text fits its rectangle at the size it is drawn (measured with the interface font),
+// and the balances a header shows are the profile's.
+// The menu and a level are checked running, screen by screen (HUD, pause, completion and failure
+// screens, the pop-ups), so that filled lists, written texts and the buttons that share a spot
+// (buy or equip, on or off) are seen as the player sees them; the other scenes are checked as
+// authored, every object counted as shown.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,12 +25,14 @@
 #include <vector>
 
 #include "flow/content_set.h"
+#include "flow/png_header.h"
 #include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/widgets.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/picture_layout.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/text_cache.h"
 #include "profile/static_key.h"
@@ -139,6 +148,74 @@ class TextMeasure {
   std::map<int, TTF_Font*> fonts_;
 };
 
+// The shipped pictures' sizes (from their PNG headers) and layouts (pictures.json).
+class PictureBook {
+ public:
+  PictureBook() {
+    engine::ContentErrors errors;
+    layouts_ = render::PictureLayouts::Read(scenario::ShippedContent(), &errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  }
+  // Width and height in pixels; nullopt for a picture that cannot be read.
+  std::optional<std::pair<int, int>> Size(const std::string& name) {
+    auto it = sizes_.find(name);
+    if (it == sizes_.end()) {
+      std::optional<std::pair<int, int>> size;
+      std::ifstream in(scenario::ShippedContent() / "sprites" / (name + ".png"), std::ios::binary);
+      const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const flow::PngHeader header = flow::ReadPngHeader(bytes);
+      if (header.error.empty()) size = std::pair<int, int>(static_cast<int>(header.width), static_cast<int>(header.height));
+      it = sizes_.emplace(name, size).first;
+    }
+    return it->second;
+  }
+  const render::PictureLayout* Layout(const std::string& name) const { return layouts_.Find(name); }
+
+ private:
+  render::PictureLayouts layouts_;
+  std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
+};
+
+// Where the glyphs of a text lie inside its rectangle, as the renderer aligns them.
+Box InkBox(const Box& box, const engine::Text& text, std::pair<int, int> size) {
+  const float w = static_cast<float>(size.first), h = static_cast<float>(size.second);
+  Box ink = box;
+  switch (text.alignment) {
+    case engine::TextAlignment::UpperLeft:
+    case engine::TextAlignment::MiddleLeft:
+    case engine::TextAlignment::LowerLeft: ink.right = box.left + w; break;
+    case engine::TextAlignment::UpperRight:
+    case engine::TextAlignment::MiddleRight:
+    case engine::TextAlignment::LowerRight: ink.left = box.right - w; break;
+    default: ink.left = box.left + (box.width() - w) / 2, ink.right = ink.left + w; break;
+  }
+  switch (text.alignment) {
+    case engine::TextAlignment::UpperLeft:
+    case engine::TextAlignment::UpperCenter:
+    case engine::TextAlignment::UpperRight: ink.bottom = box.top - h; break;
+    case engine::TextAlignment::LowerLeft:
+    case engine::TextAlignment::LowerCenter:
+    case engine::TextAlignment::LowerRight: ink.top = box.bottom + h; break;
+    default: ink.bottom = box.bottom + (box.height() - h) / 2, ink.top = ink.bottom + h; break;
+  }
+  return ink;
+}
+
+bool Contains(const Box& outer, const Box& inner) {
+  return inner.left >= outer.left - kSlack && inner.right <= outer.right + kSlack && inner.bottom >= outer.bottom - kSlack &&
+         inner.top <= outer.top + kSlack;
+}
+
+// A decoration box of a picture (pixels, y down) where it lands in a box it is drawn over, the
+// picture nine-sliced by its border as the renderer draws it at the reference size.
+Box DecorationOnCanvas(const Box& drawn, std::pair<int, int> picture, const render::SliceBorder& border,
+                       const render::PixelBox& d) {
+  const render::SliceAxis across = render::SliceAxis::Of(picture.first, drawn.width(), border.left, border.right, 1);
+  const render::SliceAxis down = render::SliceAxis::Of(picture.second, drawn.height(), border.top, border.bottom, 1);
+  return Box{drawn.left + across.Map(static_cast<float>(d.x)), drawn.top - down.Map(static_cast<float>(d.y + d.h)),
+             drawn.left + across.Map(static_cast<float>(d.x + d.w)), drawn.top - down.Map(static_cast<float>(d.y))};
+}
+
 // The problems of one screen: `shown` says which objects count (the running menu's activity,
 // or everything for a scene as authored).
 class ScreenReview {
@@ -149,6 +226,8 @@ class ScreenReview {
   void KeepOutOf(const Box& strip) { off_limits_ = strip; }
   // Texts are measured: one that does not fit its rectangle at its size is a problem.
   void MeasureTextsWith(TextMeasure* measure) { measure_ = measure; }
+  // Pictures are checked for their scale, their decorations and the texts on them.
+  void LookAtPicturesWith(PictureBook* pictures) { pictures_ = pictures; }
 
   void Walk(const engine::GameObject& object, const Box& parent) {
     if (!shown_(object)) return;
@@ -167,6 +246,7 @@ class ScreenReview {
         problems_.push_back(path + " has a font of " + std::to_string(text->fontSize) + ", too small to read");
       if (box.height() + kSlack < static_cast<float>(text->fontSize))
         problems_.push_back(path + " is lower than its font: " + Describe(box));
+      Box ink = box;
       if (measure_ && !text->text.empty()) {
         const auto size = measure_->Measure(text->text, text->fontSize, static_cast<int>(box.width()));
         if (!size)
@@ -175,8 +255,14 @@ class ScreenReview {
           problems_.push_back(path + " \"" + text->text + "\" needs " + std::to_string(size->first) + "x" +
                               std::to_string(size->second) + " at size " + std::to_string(text->fontSize) +
                               ", more than its " + Describe(box));
+        else
+          ink = InkBox(box, *text, *size);
       }
+      if (!text->text.empty()) texts_.push_back({&object, ink, order_});
     }
+    if (const auto* image = object.Get<engine::Image>(); image && !image->sprite.name.empty())
+      images_.push_back({&object, box, order_});
+    ++order_;
     if (object.Get<engine::Button>()) {
       if (box.width() < kSmallestButton || box.height() < kSmallestButton)
         problems_.push_back(path + " is too small to tap: " + Describe(box));
@@ -194,6 +280,84 @@ class ScreenReview {
                               engine::ObjectPathOf(buttons_[j].object) + " " + Describe(buttons_[j].box));
   }
 
+  // A picture drawn larger than it is, on either side, is blurred, unless it is nine-sliced
+  // (its corners keep their size; the middle of such a picture is plain).
+  void CheckPictureScale() {
+    if (!pictures_) return;
+    for (const Drawn& image : images_) {
+      const std::string& sprite = image.object->Get<engine::Image>()->sprite.name;
+      const auto size = pictures_->Size(sprite);
+      if (!size) continue;  // the content checker names missing pictures
+      const render::PictureLayout* layout = pictures_->Layout(sprite);
+      if (layout && layout->border.Any()) continue;
+      if (image.box.width() > static_cast<float>(size->first) + 1 || image.box.height() > static_cast<float>(size->second) + 1)
+        problems_.push_back(engine::ObjectPathOf(image.object) + " draws " + sprite + " (" + std::to_string(size->first) +
+                            "x" + std::to_string(size->second) + ") stretched to " + Describe(image.box) +
+                            ": blurred; draw it at most at its size or give it a nine-slice border");
+    }
+  }
+
+  // No decoration of a picture lies under or over a text or a button.
+  void CheckDecorations() {
+    if (!pictures_) return;
+    for (const Drawn& image : images_) {
+      const std::string& sprite = image.object->Get<engine::Image>()->sprite.name;
+      const render::PictureLayout* layout = pictures_->Layout(sprite);
+      const auto size = pictures_->Size(sprite);
+      if (!layout || !size) continue;
+      for (std::size_t k = 0; k < layout->decorations.size(); ++k) {
+        const Box on_canvas = DecorationOnCanvas(image.box, *size, layout->border, layout->decorations[k]);
+        const std::string what = engine::ObjectPathOf(image.object) + " (" + sprite + ") decoration " + std::to_string(k) +
+                                 " " + Describe(on_canvas);
+        for (const Drawn& text : texts_)
+          if (Overlap(on_canvas, text.box))
+            problems_.push_back(what + " covers the text of " + engine::ObjectPathOf(text.object) + " \"" +
+                                text.object->Get<engine::Text>()->text + "\" " + Describe(text.box));
+        for (const Placed& button : buttons_)
+          if (button.object != image.object && Overlap(on_canvas, button.box))
+            problems_.push_back(what + " covers the button " + engine::ObjectPathOf(button.object) + " " + Describe(button.box));
+      }
+    }
+  }
+
+  // A text on a panel, frame or button drawn before it (a picture with a layout) lies inside it.
+  void CheckTextsInsideTheirPanels() {
+    if (!pictures_) return;
+    for (const Drawn& text : texts_)
+      for (const Drawn& image : images_) {
+        if (image.order >= text.order || CoversCanvas(image.box)) continue;
+        if (!pictures_->Layout(image.object->Get<engine::Image>()->sprite.name)) continue;
+        if (Overlap(image.box, text.box) && !Contains(image.box, text.box))
+          problems_.push_back(engine::ObjectPathOf(text.object) + " \"" + text.object->Get<engine::Text>()->text + "\" " +
+                              Describe(text.box) + " runs out of " + engine::ObjectPathOf(image.object) + " " +
+                              Describe(image.box));
+      }
+  }
+
+  // A text's glyphs do not run onto a picture beside them (an icon, say); the pictures a text is
+  // meant to lie on are its panels (above) and its own ancestors (a badge's count).
+  void CheckTextsBesidePictures() {
+    if (!pictures_) return;
+    for (const Drawn& text : texts_)
+      for (const Drawn& image : images_) {
+        if (CoversCanvas(image.box) || Inside(*text.object, *image.object)) continue;
+        if (pictures_->Layout(image.object->Get<engine::Image>()->sprite.name)) continue;
+        if (Overlap(image.box, text.box))
+          problems_.push_back(engine::ObjectPathOf(text.object) + " \"" + text.object->Get<engine::Text>()->text + "\" " +
+                              Describe(text.box) + " runs onto the picture " + engine::ObjectPathOf(image.object) + " " +
+                              Describe(image.box));
+      }
+  }
+
+  // Every check of the pictures and the buttons, once the screen is walked.
+  void CheckAll() {
+    CheckButtons();
+    CheckPictureScale();
+    CheckDecorations();
+    CheckTextsInsideTheirPanels();
+    CheckTextsBesidePictures();
+  }
+
   std::string Report() const {
     std::string out;
     for (const auto& p : problems_) out += p + "\n";
@@ -207,9 +371,20 @@ class ScreenReview {
     return false;
   }
 
+  // A text (its glyphs' box once measured) or a picture, in drawing order.
+  struct Drawn {
+    const engine::GameObject* object;
+    Box box;
+    int order;
+  };
+
   std::function<bool(const engine::GameObject&)> shown_;
   std::optional<Box> off_limits_;
   TextMeasure* measure_ = nullptr;
+  PictureBook* pictures_ = nullptr;
+  int order_ = 0;
+  std::vector<Drawn> texts_;
+  std::vector<Drawn> images_;
   std::vector<Placed> buttons_;
   std::vector<std::string> problems_;
 };
@@ -221,6 +396,23 @@ Box ParentBox(const engine::GameObject& object) {
   Box box;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) box = Place(box, **it);
   return box;
+}
+
+// The problems of a running screen as shown, every check made, its texts measured; nothing may
+// go under `banner` but a backdrop.
+std::string ReviewShown(const engine::GameObject& screen, const std::optional<Box>& banner) {
+  ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
+  if (banner) review.KeepOutOf(*banner);
+  TextMeasure measure;
+  if (measure.ready())
+    review.MeasureTextsWith(&measure);
+  else
+    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
+  PictureBook pictures;
+  review.LookAtPicturesWith(&pictures);
+  review.Walk(screen, ParentBox(screen));
+  review.CheckAll();
+  return review.Report();
 }
 
 // ---------------------------------------------------------------- the running menu
@@ -261,6 +453,9 @@ const MenuVisit kMenuVisits[] = {
     {"Record", {scenario::paths::kMenuScore}, "ScoreScreen", {}},
     {"Settings", {"/Canvas/MenuScreen/SettingsButton"}, "SettingScreen", {}},
     {"Exit", {"/Canvas/MenuScreen/ExitButton"}, "ExitScreen", {}},
+    {"PurchaseDone",
+     {scenario::paths::kMenuInventory, std::string(kStoreTabs) + "/1/#0", "/Canvas/InventoryScreen/Detail/GunBuyButton"},
+     "PopUpSuccessfulScreen", {}},
     {"HeadingOut", {scenario::paths::kMenuPlay, scenario::paths::kLevelPlay}, "LoadingScreen", {}},
 };
 
@@ -296,34 +491,13 @@ TEST_P(MenuScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredButtons) {
     EXPECT_EQ(shown, count) << path;
   }
 
-  ScreenReview review([](const engine::GameObject& o) { return o.activeInHierarchy(); });
   const std::optional<Box> banner = BannerStrip(e);
   // The banner goes up with the menu and stays up on every menu screen.
   if (std::string(visit.screen) == "MenuScreen") {
     EXPECT_TRUE(banner.has_value()) << "no banner on the main menu";
   }
-  if (banner) review.KeepOutOf(*banner);
-  TextMeasure measure;
-  if (measure.ready())
-    review.MeasureTextsWith(&measure);
-  else
-    ADD_FAILURE() << "the interface font cannot be opened: texts are not measured";
-  review.Walk(*screen, ParentBox(*screen));
-  review.CheckButtons();
-  EXPECT_EQ(review.Report(), "");
+  EXPECT_EQ(ReviewShown(*screen, banner), "");
 }
-
-// The balances a header may show, each the text of one profile number that a renderer writes.
-struct HeaderBalance {
-  const char* text;  // the text object's name in a header
-  std::string_view key;
-  const char* suffix;
-};
-const HeaderBalance kHeaderBalances[] = {
-    {"MedalText", StaticKey::Medal, ""},      {"CashText", StaticKey::Cash, ""},
-    {"StarsText", StaticKey::Star, "/105 "},  {"GrenadeText", StaticKey::Grenade, ""},
-    {"HealthText", StaticKey::Health, ""},    {"ArmorText", StaticKey::Armor, ""},
-};
 
 // A header number nobody fills keeps its authored 0; on a fresh profile (cash and medals above
 // 0) that differs from the balance it stands for.
@@ -340,9 +514,9 @@ TEST_P(MenuScreenLayout, HeaderShowsOnlyTheProfilesBalances) {
   for (const auto& child : header->children()) {
     const auto* text = child->Get<engine::Text>();
     if (!text || !child->activeInHierarchy() || child->name() == "Title") continue;
-    const auto* balance = std::find_if(std::begin(kHeaderBalances), std::end(kHeaderBalances),
-                                       [&](const HeaderBalance& b) { return child->name() == b.text; });
-    if (balance == std::end(kHeaderBalances)) {
+    const auto balance = std::find_if(scenario::kHeaderBalances.begin(), scenario::kHeaderBalances.end(),
+                                      [&](const scenario::HeaderBalance& b) { return child->name() == b.text; });
+    if (balance == scenario::kHeaderBalances.end()) {
       ADD_FAILURE() << engine::ObjectPathOf(child.get()) << " shows \"" << text->text << "\", no balance";
       continue;
     }
@@ -354,6 +528,68 @@ TEST_P(MenuScreenLayout, HeaderShowsOnlyTheProfilesBalances) {
 INSTANTIATE_TEST_SUITE_P(ShippedMenu, MenuScreenLayout, ::testing::ValuesIn(kMenuVisits),
                          [](const ::testing::TestParamInfo<MenuVisit>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- a running level
+
+struct LevelVisit {
+  const char* name;
+  std::function<void(scenario::Driver&)> reach;  // from the first level's first frame
+  const char* screen;                             // shown then, below /GameUI
+};
+
+void PrintTo(const LevelVisit& v, std::ostream* os) { *os << v.name; }
+
+// Closes the interstitial on show, if one is.
+void CloseAd(scenario::Driver& game) {
+  if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
+  game.Ok(Cmd("step"));
+}
+
+const LevelVisit kLevelVisits[] = {
+    {"Hud", [](scenario::Driver& game) { game.Ok(Cmd("step", {{"frames", 30}})); }, "HUD"},
+    {"HudHurt",
+     [](scenario::Driver& game) {
+       game.Ok(Cmd("kit", {{"action", "damage_player"}, {"amount", 170}}));
+       game.Ok(Cmd("step", {{"frames", 2}}));
+     },
+     "HUD"},
+    {"Paused",
+     [](scenario::Driver& game) {
+       scenario::Tap(game, scenario::paths::kPauseButton);
+       CloseAd(game);
+     },
+     "PauseScreen"},
+    {"Complete", [](scenario::Driver& game) { scenario::WinLevel(game, true); }, "CompleteScreen"},
+    {"Failed", [](scenario::Driver& game) { scenario::LoseLevel(game); }, "FailScreen"},
+};
+
+// A fresh profile in the first level, then one visit's screen, as the player sees it.
+class LevelScreenLayout : public ::testing::TestWithParam<LevelVisit> {
+ protected:
+  void SetUp() override {
+    scenario::ReachMenu(game);
+    scenario::PlayLevel(game, 0, 0);
+    CloseAd(game);
+    GetParam().reach(game);
+  }
+
+  test_support::TempFolder profile;
+  scenario::GameSession game{{.profile = profile.path()}};
+};
+
+TEST_P(LevelScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredTextsOrButtons) {
+  engine::Engine& e = game.engine();
+  engine::GameObject* ui = e.Find("GameUI");
+  ASSERT_NE(ui, nullptr);
+  engine::GameObject* screen = ui->FindChild(GetParam().screen);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->activeInHierarchy()) << GetParam().screen << " is not shown";
+  EXPECT_FALSE(BannerStrip(e).has_value()) << "the banner is up in a level";
+  EXPECT_EQ(ReviewShown(*screen, std::nullopt), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevel, LevelScreenLayout, ::testing::ValuesIn(kLevelVisits),
+                         [](const ::testing::TestParamInfo<LevelVisit>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- the other scenes as authored
 
 TEST(SceneScreenLayout, EveryScreenOfTheOtherScenesFitsAndNoButtonsCoverEachOther) {
@@ -361,6 +597,7 @@ TEST(SceneScreenLayout, EveryScreenOfTheOtherScenesFitsAndNoButtonsCoverEachOthe
   const flow::ContentSet content(scenario::ShippedContent(), report);
   ASSERT_TRUE(report.errors().empty());
   std::size_t screens = 0;
+  PictureBook pictures;
   for (const auto& scene : content.scenes()) {
     if (scene->name == "Menu") continue;  // checked running, above
     // A screen is a child of a canvas: an object with a rectangle whose parent has none.
@@ -369,8 +606,9 @@ TEST(SceneScreenLayout, EveryScreenOfTheOtherScenesFitsAndNoButtonsCoverEachOthe
         for (const auto& screen : object.children()) {
           ++screens;
           ScreenReview review([](const engine::GameObject&) { return true; });
+          review.LookAtPicturesWith(&pictures);
           review.Walk(*screen, Place(Box{}, object));
-          review.CheckButtons();
+          review.CheckAll();
           EXPECT_EQ(review.Report(), "") << scene->file;
         }
         return;

@@ -84,6 +84,27 @@ TEST_F(LoadRoutineTest, DrawsOncePerFrameWhateverTheClockScaleUntilTheNewSceneRe
   EXPECT_NE(e.Find("MenuScenery"), nullptr);
 }
 
+TEST_F(LoadRoutineTest, TheLastLoadingFrameShowsAFullBarForAnyNumberOfLoadFrames) {
+  // 0.9 * k / N in floats can fall one step short of 0.9 at k = N (3, 6, 9, 12 and 18 do).
+  for (int frames = 1; frames <= 30; ++frames) {
+    SCOPED_TRACE(frames);
+    e.LoadScene("Level");
+    e.Step(0.1);
+    ASSERT_EQ(e.ActiveSceneName(), "Level");
+    e.SetLoadFrames(frames);
+    Owner().StartSequence(Owner().LoadAsynchronously("Menu"));
+    e.Step(0.1);
+    for (int k = 1; k < frames; ++k) {
+      EXPECT_LT(Bar().fillAmount, 1.0f) << "frame " << k;
+      e.Step(0.1);
+    }
+    EXPECT_EQ(Bar().fillAmount, 1.0f);
+    EXPECT_EQ(Percent().text, "99 %");
+    e.Step(0.1);
+    EXPECT_EQ(e.ActiveSceneName(), "Menu");
+  }
+}
+
 TEST_F(LoadRoutineTest, ALoadAlreadyDoneAtTheFirstCheckTouchesNothing) {
   // A load that finished while the owner looked on from a persistent object.
   e.DontDestroyOnLoad(*e.Find("Owner"));

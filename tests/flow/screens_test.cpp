@@ -13,7 +13,11 @@
 #include "platform/automation/automation_driver.h"
 #include "support/temp_folder.h"
 #include "platform/engine/widgets.h"
+#include "level/level_world.h"
+#include "level/radar.h"
+#include "platform/input/player_input.h"
 #include "platform/render/canvas_layout.h"
+#include "platform/world/radar.h"
 
 namespace flow_test {
 namespace {
@@ -170,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"11-level-hud.jsonl", "/GameUI/HUD", "/GameUI/HUD/TopBar/LevelTimeText", kLevelScreens},
                       Screen{"12-level-paused.jsonl", "/GameUI/PauseScreen", "/GameUI/PauseScreen/Heading", kLevelScreens},
                       Screen{"13-level-complete.jsonl", "/GameUI/CompleteScreen", "/GameUI/CompleteScreen/Heading", kLevelScreens},
-                      Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens}),
+                      Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens},
+                      // A pop-up shows over the screen it came from.
+                      Screen{"15-purchase-done.jsonl", "/Canvas/PopUpSuccessfulScreen",
+                             "/Canvas/PopUpSuccessfulScreen/Frame/Title"}),
     [](const ::testing::TestParamInfo<Screen>& info) {
       std::string name = fs::path(info.param.script).stem().string();
       for (char& c : name)
@@ -288,19 +295,86 @@ TEST_F(ShippedGame, EarnedStarsAreFilledAndUnearnedOnesHollow) {
   check("level list", "/Canvas/StoryAndLevelScreen/LevelContent/0/0/Stars");
 }
 
-// Escape at the keys of a level on the shipped scenes: the pause screen, once; pressed again
-// while paused it changes nothing.
+// Pixels inside the HUD's radar that are the enemy colour in the level's view with the radar
+// painted, and were not without it (the view itself may hold red: bricks, blood).
+int RadarMarks(flow::FrameCapture& capture, engine::GameObject& radar_object) {
+  const render::CanvasRect rect = render::PlacedRect(radar_object);
+  auto reddish = [](std::uint32_t p) { return (p & 0xFF) > 180 && (p >> 8 & 0xFF) < 110 && (p >> 16 & 0xFF) < 100; };
+  capture.Draw();
+  const world::FrameBuffer with = *capture.LastView();
+  auto* radar = radar_object.Get<level::Radar>();
+  radar->SetEnabled(false);
+  capture.Draw();
+  radar->SetEnabled(true);
+  const world::FrameBuffer& without = *capture.LastView();
+  int marks = 0;
+  for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.h); ++y)
+    for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.w); ++x)
+      marks += reddish(with.At(x, y)) && !reddish(without.At(x, y));
+  return marks;
+}
+
+// The radar shows the enemies still alive: a mark where the last one is, none once all are dead,
+// none while the HUD is hidden (paused).
+TEST_F(ShippedGame, TheRadarPointsToTheEnemiesStillAlive) {
+  ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
+  engine::GameObject* radar = Object("/GameUI/HUD/Radar");
+  ASSERT_NE(radar, nullptr);
+  ASSERT_NE(radar->Get<level::Radar>(), nullptr);
+  const int enemies = static_cast<int>(
+      Json::parse(driver->Handle(R"({"cmd":"get","path":"/AllLevels/Level1/LevelEnemy"})"))["children"].size());
+  ASSERT_GE(enemies, 2);
+  EXPECT_GT(RadarMarks(*capture, *radar), 0);
+
+  for (int i = 0; i + 1 < enemies; ++i)
+    Send({{"cmd", "kit"}, {"action", "kill_enemy"}, {"index", i}, {"hitBody", "Torso"}, {"distance", 10}, {"killBy", "Player"}});
+  Send({{"cmd", "step"}});
+  // The last one's mark is where the radar puts it.
+  const level::LevelWorld* world = app->engine().FindBehaviour<level::LevelWorld>();
+  ASSERT_NE(world, nullptr);
+  const std::vector<world::Vec2> alive = world->LivingEnemyPositions();
+  ASSERT_EQ(alive.size(), 1u);
+  capture->Draw();
+  const render::CanvasRect rect = render::PlacedRect(*radar);
+  world::RadarPlacement placement{rect.x + rect.w / 2, rect.y + rect.h / 2,
+                                  rect.w / 2 * radar->Get<level::Radar>()->innerFraction, radar->Get<level::Radar>()->range};
+  const world::RadarMark mark = world::PlaceOnRadar(placement, world->PlayerPosition(), world->PlayerYaw(), alive[0]);
+  // A dot sits on the spot; an arrow on the rim has its middle a little inside it.
+  const float inward = mark.beyond ? 0.93f : 1.0f;
+  const std::uint32_t at = capture->LastView()->At(static_cast<int>(placement.centerX + mark.x * inward),
+                                                    static_cast<int>(placement.centerY + mark.y * inward));
+  EXPECT_GT(at & 0xFF, 180u) << "no mark where the last enemy is";
+  EXPECT_GT(RadarMarks(*capture, *radar), 0);
+
+  Send({{"cmd", "click"}, {"path", "/GameUI/HUD/PauseButton"}});
+  Send({{"cmd", "step"}});
+  EXPECT_EQ(RadarMarks(*capture, *radar), 0) << "the radar shows under the pause screen";
+  Send({{"cmd", "click"}, {"path", "/GameUI/PauseScreen/ResumeButton"}});
+  Send({{"cmd", "step"}});
+  EXPECT_GT(RadarMarks(*capture, *radar), 0) << "the radar is back with the HUD";
+
+  Send({{"cmd", "kit"}, {"action", "kill_enemy"}, {"index", enemies - 1}, {"hitBody", "Torso"}, {"distance", 10},
+        {"killBy", "Player"}});
+  Send({{"cmd", "step"}});
+  EXPECT_EQ(RadarMarks(*capture, *radar), 0) << "a mark for a dead enemy";
+}
+
+// Escape at the keys of a level on the shipped scenes: the pause screen, once, and the pause's
+// interstitial over it; pressed again under the ad it changes nothing.
 TEST_F(ShippedGame, EscapeInALevelPausesItOnce) {
   ASSERT_NO_FATAL_FAILURE(Play("11-level-hud.jsonl"));
-  world::DeviceInput escape;
-  escape.pressedEscape = true;
+  input::PlayerInput& keys = app->input();
+  const input::KeyCode escape = *input::KeyFromName("Escape");
   ASSERT_FALSE(Active("/GameUI/PauseScreen"));
-  capture->Frame(1.0 / 60, &escape);
+  capture->Frame(1.0 / 60);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(app->engine().timeScale(), 0);
   const std::size_t events = Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size();
-  capture->Frame(1.0 / 60, &escape);
+  keys.Handle(input::InputEvent::Down(escape));
+  keys.Handle(input::InputEvent::Up(escape));
   capture->Frame(1.0 / 60);
   EXPECT_TRUE(Active("/GameUI/PauseScreen"));
   EXPECT_EQ(Json::parse(driver->Handle(R"({"cmd":"events"})"))["events"].size(), events) << "paused once";

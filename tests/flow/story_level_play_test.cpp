@@ -12,8 +12,12 @@
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
+#include "level/radar.h"
 #include "level/world_screen.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/input/player_input.h"
 #include "platform/shooter/rig_vitals.h"
+#include "scenarios/player_moves.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ class StoryLevelPlay : public ::testing::Test {
   }
   // One frame with the player at the controls and nothing pressed, as the window hands them over.
   void PlayerFrame() {
-    World().SetControls({});
+    game_->app().input().SetPlayerPresent();
     game_->Frame();
   }
   level::LevelWorld& World() { return *game_->app().engine().FindBehaviour<level::LevelWorld>(); }
@@ -62,24 +66,34 @@ class StoryLevelPlay : public ::testing::Test {
   std::unique_ptr<flow::BotGame> game_;  // declared after its profile folder: it goes first
 };
 
+// Escape is the key of the HUD's pause button: it pauses (and the interstitial of the pause
+// comes up), and once that ad is closed the same key is the pause screen's resume button's.
 TEST_F(StoryLevelPlay, EscapePausesThroughTheHudAndResumingTakesTheMouseBack) {
   PlayWith("");
   if (HasFatalFailure()) return;
   engine::Engine& e = game_->app().engine();
+  input::PlayerInput& input = game_->app().input();
   GameController& controller = *e.FindBehaviour<GameController>();
-  EXPECT_TRUE(World().WantsMouseCaptured());
-  world::PlayerControls escape;
-  escape.pause = true;
-  World().SetControls(escape);
-  game_->Frame();
+  PlayerFrame();
+  EXPECT_TRUE(input.MouseCaptured());
+  const input::KeyCode escape = *input::KeyFromName("Escape");
+  input.Handle(input::InputEvent::Down(escape));
+  input.Handle(input::InputEvent::Up(escape));
   ASSERT_NE(controller.gamePauseScreen.get(), nullptr);
   EXPECT_TRUE(controller.gamePauseScreen.get()->activeInHierarchy());
   EXPECT_EQ(e.timeScale(), 0);
-  EXPECT_FALSE(World().WantsMouseCaptured());
-  ASSERT_TRUE(level::PressBoundButton(e, "GameController.ResumeGame"));
-  game_->Frame();
+  EXPECT_FALSE(input.MouseCaptured());
+  auto* ads = e.services().Get<ads::AdMediation>();
+  ASSERT_EQ(ads->OnShow(), ads::AdOnShow::Interstitial);
+  input.Handle(input::InputEvent::Down(escape));
+  EXPECT_TRUE(controller.gamePauseScreen.get()->activeInHierarchy()) << "no key reaches the game under the ad";
+  input.Handle(input::InputEvent::Up(escape));
+  for (int frame = 0; frame < 200 && ads->OnShow() != ads::AdOnShow::None; ++frame) game_->Frame();  // closes it
+  input.Handle(input::InputEvent::Down(escape));
+  input.Handle(input::InputEvent::Up(escape));
+  PlayerFrame();
   EXPECT_FALSE(controller.gamePauseScreen.get()->activeInHierarchy());
-  EXPECT_TRUE(World().WantsMouseCaptured());
+  EXPECT_TRUE(input.MouseCaptured());
 }
 
 TEST_F(StoryLevelPlay, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
@@ -102,22 +116,33 @@ TEST_F(StoryLevelPlay, AutoFireShootsWhileAnEnemyIsUnderTheCrosshair) {
   }
 }
 
-TEST_F(StoryLevelPlay, WithNobodyAtTheControlsTheLevelStandsStill) {
-  PlayWith("");
-  if (HasFatalFailure()) return;
-  EnemyAhead();  // in plain sight and in range
-  engine::GameObject* enemy = World().enemies().at(0).object.get();
-  const engine::Vec3 placed = enemy->transform().position;
-  for (int i = 0; i < 600; ++i) game_->Frame();  // ten seconds, nobody playing
-  EXPECT_EQ(enemy->transform().position.x, placed.x);
-  EXPECT_EQ(enemy->transform().position.z, placed.z);
-  EXPECT_EQ(World().PlayerDead(), false);
-  EXPECT_EQ(World().shotsFired, 0);
+// A script that drives the game by its state alone (clicks, kit actions, no input commands) has
+// nobody at the controls: the level stands still. Its first input command puts someone there.
+TEST(StoryLevelDriven, WithNobodyAtTheControlsTheLevelStandsStill) {
+  test_support::TempFolder profile;
+  scenario::GameSession game({.profile = profile.path()});
+  scenario::ReachMenu(game);
+  scenario::PlayLevel(game, 0, 0);
+  game.Ok(scenario::Cmd("step"));
+  engine::Engine& e = game.engine();
+  auto& world = *e.FindBehaviour<level::LevelWorld>();
+  engine::GameObject* enemy = world.enemies().at(0).object.get();
+  ASSERT_NE(enemy, nullptr);
+  // In plain sight and in range.
+  const world::Vec2 at = world.PlayerPosition() + world::YawDirection(world.PlayerYaw()) * 3.5f;
+  enemy->transform().position.x = at.x;
+  enemy->transform().position.z = at.y;
+  game.Ok(scenario::Cmd("step", {{"frames", 600}}));  // ten seconds, nobody playing
+  EXPECT_EQ(enemy->transform().position.x, at.x);
+  EXPECT_EQ(enemy->transform().position.z, at.y);
+  EXPECT_FALSE(world.PlayerDead());
+  EXPECT_EQ(world.shotsFired, 0);
   // Once someone takes the controls, the enemy in sight fights.
-  const float health = game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth;
-  for (int i = 0; i < 600 && game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth == health; ++i)
-    PlayerFrame();
-  EXPECT_LT(game_->app().engine().FindBehaviour<shooter::RigVitals>()->currentHealth, health);
+  game.Ok(scenario::Cmd("mouse_move", {{"dx", 0}, {"dy", 0}}));
+  const float health = e.FindBehaviour<shooter::RigVitals>()->currentHealth;
+  for (int i = 0; i < 600 && e.FindBehaviour<shooter::RigVitals>()->currentHealth == health; ++i)
+    game.Ok(scenario::Cmd("step"));
+  EXPECT_LT(e.FindBehaviour<shooter::RigVitals>()->currentHealth, health);
 }
 
 TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
@@ -129,6 +154,8 @@ TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
     SCOPED_TRACE(c.button);
     PlayWith(c.button);
     if (HasFatalFailure()) return;
+    // The HUD's radar is painted over the view at full resolution: off for this look at the view.
+    if (auto* radar = game_->app().engine().FindBehaviour<level::Radar>()) radar->SetEnabled(false);
     level::WorldScreen screen;
     const world::FrameBuffer* view = screen.Draw(game_->app().engine(), 320, 180);
     ASSERT_NE(view, nullptr);

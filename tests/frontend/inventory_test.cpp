@@ -74,11 +74,43 @@ TEST_F(InventoryTest, TheFirstMenuStartEquipsTheFirstOwnedWeapon) {
   EXPECT_EQ(At("/Canvas/StoreScreen/Content/1/1")->Get<engine::Image>()->sprite.name, "ui/normal");
 }
 
-TEST_F(InventoryTest, TheStartUpEquipStepDoesNotTestOwnership) {
-  Select(0, 1);  // left the menu with the unowned pistol selected
+TEST_F(InventoryTest, AWeaponNotOwnedIsNeverEquipped) {
+  prefs().SetInt(CompositeKey::ItemBuyStatus(0, 0), 1);
+  prefs().SetInt(StaticKey::OryxPrimaryWeapon, 2);
+  prefs().SetInt(StaticKey::OryxSecondaryWeapon, -1);
+  Select(0, 2);  // left the menu with the 300-cash shotgun on show, not bought
   Start();
+  menu().GoToInventoryScreen();
+  menu().ItemUseFromInventory();
+  EXPECT_EQ(prefs().GetInt(StaticKey::PrimaryWeapon, -1), -1);
+  EXPECT_EQ(prefs().GetInt(StaticKey::OryxPrimaryWeapon, -1), 2) << "the level would arm the shotgun for free";
+  EXPECT_EQ(TextAt(Entry(0, "SelectInfo/InfoText")), "Primary") << "the list is refreshed as before";
+  EXPECT_EQ(Controls(), "buy ");
+
+  menu().NextInventoryWeapon();  // the pistol, not bought either
+  menu().ItemUseFromInventory();
+  EXPECT_EQ(prefs().GetInt(StaticKey::SecondaryWeapon, -1), -1);
+  EXPECT_EQ(prefs().GetInt(StaticKey::OryxSecondaryWeapon, 99), -1);
+}
+
+TEST_F(InventoryTest, AnItemOfAnotherStoreEquipsNoWeapon) {
+  // Owned sticky grenades at item 1 of the grenade store, and the pistol (weapon 1) owned too.
+  prefs().SetInt(CompositeKey::ItemBuyStatus(1, 1), 1);
+  prefs().SetInt(CompositeKey::ItemBuyStatus(0, 1), 1);
+  prefs().SetInt(StaticKey::OryxSecondaryWeapon, -1);
+  Select(1, 1);
+  Start();
+  menu().ItemUseFromInventory();
+  EXPECT_EQ(prefs().GetInt(StaticKey::SecondaryWeapon, -1), -1);
+  EXPECT_EQ(prefs().GetInt(StaticKey::OryxSecondaryWeapon, 99), -1);
+
+  // Chosen in the weapon store, the owned pistol is equipped.
+  menu().GoToStoreScreen();
+  ClickTab(0);
+  ClickEntry(1);
+  menu().ItemUseFromInventory();
   EXPECT_EQ(prefs().GetInt(StaticKey::SecondaryWeapon, -1), 1);
-  EXPECT_EQ(prefs().GetInt(StaticKey::OryxSecondaryWeapon, -1), 4);
+  EXPECT_EQ(prefs().GetInt(StaticKey::OryxSecondaryWeapon, 99), 4);
 }
 
 TEST_F(InventoryTest, NextAndPreviousWrapWithinTheSelectedStore) {
@@ -187,8 +219,8 @@ TEST_F(InventoryTest, AMedalPricedSupplySetsItsFlagAndRunsTheEquipStepButAddsNot
   EXPECT_TRUE(Owned(1, 1));
   EXPECT_EQ(prefs().GetInt(StaticKey::Medal, -1), 8);
   EXPECT_EQ(prefs().GetInt(StaticKey::Grenade, -1), 5);
-  // The equip step looks item 1 up in the weapon list: the pistol.
-  EXPECT_EQ(prefs().GetInt(StaticKey::SecondaryWeapon, -1), 1);
+  // Item 1 of the grenade store is no weapon: the pistol at weapon 1 is not equipped.
+  EXPECT_EQ(prefs().GetInt(StaticKey::SecondaryWeapon, -1), 99);
 }
 
 TEST_F(InventoryTest, BuyingAWeaponWithCashEquipsItAndTheReplacedOneShowsUse) {
@@ -196,7 +228,7 @@ TEST_F(InventoryTest, BuyingAWeaponWithCashEquipsItAndTheReplacedOneShowsUse) {
   prefs().SetInt(CompositeKey::ItemBuyStatus(0, 0), 1);
   Select(0, 2);  // the shotgun, a primary weapon for 300
   Start();
-  EXPECT_EQ(TextAt(Entry(0, "SelectInfo/InfoText")), "Use") << "the start equipped the selected shotgun";
+  EXPECT_EQ(TextAt(Entry(0, "SelectInfo/InfoText")), "Primary") << "the shotgun on show is not bought: not equipped";
   menu().GoToInventoryScreen();
   EXPECT_EQ(Controls(), "buy ");
   menu().ItemBuyFromInventory();

@@ -1,7 +1,8 @@
 // The driver reads whatever a QA script or a person types: each input line must get exactly one
 // answer, one line of JSON with "ok" (and "error" when not ok), and never a fault. The input is
 // a list of lines, run against a small scene of widgets, with the game's own commands added
-// (outside a level "kit" reads its arguments and then refuses).
+// (outside a level "kit" reads its arguments and then refuses) and the input commands (taps, keys
+// by any name, mouse motion, "locate") on a key table of their own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include <string_view>
 
 #include "flow/game_commands.h"
+#include "flow/input_commands.h"
+#include "platform/input/key_bindings.h"
+#include "platform/input/player_input.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 
@@ -31,6 +35,12 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Dup", "active": false},
   {"name": "Arm", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]}, "children": [{"name": "Hand"}]}
 ]})";
+
+constexpr const char* kControls = R"({"actions": {
+  "moveForward": ["W"], "moveBack": ["S"], "strafeLeft": ["A"], "strafeRight": ["D"], "sprint": ["Left Shift"],
+  "fire": ["Mouse Left"], "reload": ["R"], "throwGrenade": ["G"], "weapon1": ["1"], "weapon2": ["2"], "weapon3": ["3"],
+  "weapon4": ["4"], "weapon5": ["5"], "weapon6": ["6"], "weapon7": ["7"], "weapon8": ["8"], "weapon9": ["9"],
+  "freeCursor": ["Left Alt"], "back": ["Escape"], "fullScreen": ["F11"], "screenshot": ["F12"], "pause": ["P"]}})";
 
 constexpr std::size_t kMaxLines = 64;
 constexpr double kMaxFrames = 64;  // a fuzz input that asks for a day of frames only wastes time
@@ -71,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(engine.ActiveSceneName() == "Test", "the fuzz scene did not load", "", engine.LogLines().empty() ? "" : engine.LogLines().front());
   automation::AutomationDriver driver(engine);
   flow::AddGameCommands(driver);
+  std::string error;
+  static const input::KeyBindings keys = *input::KeyBindings::FromJson(Json::parse(kControls), "controls.json", &error);
+  input::PlayerInput hands(engine, keys, [] { return input::PlayerInput::LevelState{}; });
+  flow::AddInputCommands(driver, hands);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t start = 0, lines = 0;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "level/level_arithmetic.h"
 #include "platform/engine/game_object.h"
 #include "platform/shooter/rig_vitals.h"
@@ -22,6 +25,36 @@ TEST(CountdownText, MinutesRoundDownAndSecondsRoundHalfToEven) {
                        Case{0.3f, "00:00"}, Case{600.0f, "10:00"}, Case{6000.0f, "100:00"}, Case{61.49f, "01:01"}}) {
     EXPECT_EQ(level::CountdownText(c.seconds), c.text) << c.seconds;
   }
+}
+
+TEST(CountdownText, AnyFloatIsWrittenOutInFull) {
+  EXPECT_EQ(level::CountdownText(86400.0f), "1440:00");
+  EXPECT_EQ(level::CountdownText(std::numeric_limits<float>::infinity()), "00:00");
+  // Past every integer type: the minutes are the float's own whole number, never a converted one.
+  for (const float seconds : {3e38f, 3.4e38f, std::numeric_limits<float>::max(), 1e20f}) {
+    const std::string text = level::CountdownText(seconds);
+    SCOPED_TRACE(text);
+    const std::size_t colon = text.find(':');
+    ASSERT_NE(colon, std::string::npos);
+    const std::string minutes = text.substr(0, colon);
+    EXPECT_EQ(minutes.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(text.size() - colon, 3u);
+    EXPECT_NEAR(std::stold(minutes) / (seconds / 60.0L), 1.0L, 1e-6L);
+  }
+}
+
+TEST_F(LevelTest, AHugeTimeLimitCountsDownAsANumber) {
+  StoryLayout layout;
+  layout.records = {{.timeLimit = 3e38f}, {}, {}};
+  Play(layout);
+  GameController& c = Controller();
+  Step(3);
+  const std::string shown = TextOf(c.levelTimeText);
+  EXPECT_NE(shown.front(), '-') << shown;
+  EXPECT_GT(shown.size(), 30u) << shown;
+  c.UpdateLevelTimer(3.4e38f);  // as the driver's call does
+  EXPECT_EQ(TextOf(c.levelTimeText), level::CountdownText(3.4e38f));
+  EXPECT_EQ(EventCount("LevelFail"), 0);
 }
 
 class LevelHudTest : public LevelTest {
@@ -168,7 +201,7 @@ TEST_F(PauseTest, PauseFreezesHidesTheHudAndOverlaysAndResumeBringsBackAllButThe
   EXPECT_EQ(EventCount("PauseGame"), 1);
   ASSERT_FALSE(platform_.network().Close().has_value());
 
-  store().SetFloat(StaticKey::GlobalMusicVolume, 0.0f);  // music switched off: resume unmutes all the same
+  store().SetFloat(StaticKey::GlobalMusicVolume, 0.0f);  // music switched off: it stays off
   c.ResumeGame();
   EXPECT_FALSE(c.dontRunAd);
   EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
@@ -177,7 +210,7 @@ TEST_F(PauseTest, PauseFreezesHidesTheHudAndOverlaysAndResumeBringsBackAllButThe
   EXPECT_TRUE(Active("/HUD/Crosshair"));
   EXPECT_TRUE(Active("/HUD/HitMarker"));
   EXPECT_FALSE(Active("/HUD/Pain"));
-  EXPECT_FLOAT_EQ(platform_.kit().GlobalMusicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(platform_.kit().GlobalMusicVolume(), 0.0f);
   EXPECT_EQ(EventCount("ResumeGame"), 1);
 }
 

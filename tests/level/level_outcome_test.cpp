@@ -292,4 +292,125 @@ TEST_F(LevelOutcomeTest, ThePlayersDeathFailsTheLevelPayingAndStoringNothing) {
   EXPECT_FLOAT_EQ(Float(StaticKey::LongestShot), 55.0f);  // kept at once, won or not
 }
 
+// The first outcome of an attempt stands: what follows it in its 2-second wait changes nothing.
+TEST(LevelAttempt, HasOneOutcome) {
+  enum class Then { Win, Death, TimeOut };
+  struct Case {
+    const char* name;
+    Then first, second;
+  };
+  const Case cases[] = {
+      {"win, then death", Then::Win, Then::Death},          {"win, then time-out", Then::Win, Then::TimeOut},
+      {"death, then time-out", Then::Death, Then::TimeOut}, {"death, then the last kill", Then::Death, Then::Win},
+      {"time-out, then death", Then::TimeOut, Then::Death}, {"death, then death again", Then::Death, Then::Death},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelSession s;
+    s.store().SetInt(StaticKey::Cash, 200);
+    StoryLayout layout;
+    layout.enemies = 2;
+    s.Play(layout);
+    GameController& controller = s.Controller();
+    controller.NPCDie("Torso", 5, "Player");  // one left
+    const auto happen = [&](Then what) {
+      if (what == Then::Win) controller.NPCDie("Torso", 5, "Player");
+      if (what == Then::Death) controller.LevelFaild();  // as the rig reports its death
+      if (what == Then::TimeOut) {
+        controller.levelTime = 0.05f;
+        s.Step(1);
+      }
+    };
+    happen(c.first);
+    s.RunGame(1.0);
+    happen(c.second);
+    s.RunGame(1.5);
+
+    const bool won = c.first == Then::Win;
+    EXPECT_EQ(s.EventCount("LevelComplete"), won ? 1 : 0);
+    EXPECT_EQ(s.EventCount("LevelFail"), won ? 0 : 1);
+    EXPECT_EQ(s.Active("/HUD/Complete"), won);
+    EXPECT_EQ(s.Active("/HUD/Fail"), !won);
+    EXPECT_EQ(s.store().GetInt(CompositeKey::StoryLevelCompleted(0), -99), won ? 1 : -99);
+    EXPECT_EQ(s.store().GetInt(StaticKey::TotalEnemyKillShot, -99), won ? 2 : -99);
+    if (won) EXPECT_GT(s.store().GetInt(StaticKey::Cash, 0), 200);
+    else EXPECT_EQ(s.store().GetInt(StaticKey::Cash, 0), 200);
+
+    // Restarting is a new attempt, which can be won.
+    s.Reload();
+    EXPECT_FALSE(s.Active("/HUD/Fail"));
+    s.Controller().NPCDie("Torso", 5, "Player");
+    s.Controller().NPCDie("Torso", 5, "Player");
+    s.RunGame(2.1);
+    EXPECT_TRUE(s.Active("/HUD/Complete"));
+    EXPECT_EQ(s.EventCount("LevelComplete"), won ? 2 : 1);
+  }
+}
+
+TEST_F(LevelOutcomeTest, DyingInTheWaitAfterTheLastKillScoresNoHealthButNeverLess) {
+  store().SetInt(StaticKey::Cash, 200);
+  StoryLayout layout;
+  layout.enemies = 1;
+  layout.records = {{.timeLimit = 100, .cash = 100}, {}, {}};
+  Play(layout);
+  GameController& c = Controller();
+  c.NPCDie("Torso", 5, "Player");
+  RunGame(0.5);
+  Rig().vitals->TakeDamage(500);  // what the driver's damage_player 500 does
+  EXPECT_EQ(Rig().vitals->currentHealth, 0.0f);
+  c.levelTime = 40.0f + 1.5f;
+  RunGame(1.6);
+  ASSERT_TRUE(Active("/HUD/Complete"));
+  EXPECT_EQ(TextOf(c.healthBounsText), "0");
+  EXPECT_EQ(c.totalBouns, 100 + c.timeBouns);
+  EXPECT_GE(c.timeBouns, 30);
+  EXPECT_EQ(Int(StaticKey::Cash), 200 + c.totalBouns);
+  // (0 + 40 % of the time left) / 2 = 20: one star, not a negative score
+  EXPECT_EQ(Int(CompositeKey::StoryLevelStars(0, 0)), 1);
+}
+
+// Every counter of the profile at the top of its range: a level adds to them without undefined
+// behaviour, wrapping as the balances do (two's complement).
+TEST(LevelCounters, WrapAtTheTopOfTheirRange) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const auto wrapped = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v & 0xFFFFFFFF)); };
+  LevelSession s;
+  for (std::string_view key : {StaticKey::TotalEnemyKillShot, StaticKey::TotalEnemyKillHeadShot, StaticKey::Cash,
+                               StaticKey::Medal, StaticKey::Star, StaticKey::GamePlayTime})
+    s.store().SetInt(key, kMax);
+  StoryLayout layout;
+  layout.enemies = 3;
+  layout.records = {{.timeLimit = 100, .cash = kMax, .medals = 7}, {}, {}};
+  s.Play(layout);
+  s.store().SetInt(StaticKey::LevelKillShot, kMax);  // the level's own counters start at 0
+  s.store().SetInt(StaticKey::LevelHeadShot, kMax);
+  GameController& c = s.Controller();
+  c.NPCDie("NeckHead", 5, "Player");
+  c.NPCDie("Torso", 5, "Player");
+  c.NPCDie("Torso", 5, "Player");
+  s.RunGame(2.1);
+  ASSERT_TRUE(s.Active("/HUD/Complete"));
+
+  const std::int32_t levelKills = wrapped(std::int64_t{kMax} + 3);
+  const std::int32_t levelHeads = wrapped(std::int64_t{kMax} + 1);
+  const std::int32_t headBonus = wrapped(std::int64_t{levelHeads} * 10);
+  const std::int32_t total = wrapped(std::int64_t{kMax} + headBonus + c.healthBouns + c.timeBouns);
+  struct Expected {
+    std::string_view key;
+    std::int32_t value;
+  };
+  for (const Expected e : {Expected{StaticKey::LevelKillShot, levelKills},
+                           Expected{StaticKey::LevelHeadShot, levelHeads},
+                           Expected{StaticKey::TotalEnemyKillShot, wrapped(std::int64_t{kMax} + levelKills)},
+                           Expected{StaticKey::TotalEnemyKillHeadShot, wrapped(std::int64_t{kMax} + levelHeads)},
+                           Expected{StaticKey::Cash, wrapped(std::int64_t{kMax} + total)},
+                           Expected{StaticKey::Medal, wrapped(std::int64_t{kMax} + 7)},
+                           Expected{StaticKey::Star, kMax}}) {  // past the 105 cap: left as it is
+    EXPECT_EQ(s.store().GetInt(e.key, -99), e.value) << e.key;
+  }
+  EXPECT_EQ(c.headShotBouns, headBonus);
+  EXPECT_EQ(c.totalBouns, total);
+  EXPECT_EQ(s.TextOf(c.totalBounsText), std::to_string(total));
+}
+
 }  // namespace

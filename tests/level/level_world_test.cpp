@@ -17,6 +17,7 @@
 #include "platform/world/map_loader.h"
 #include "platform/world/map_text.h"
 #include "support/level_scene.h"
+#include "support/temp_folder.h"
 #include "platform/shooter/kit_test_support.h"
 
 namespace {
@@ -27,17 +28,6 @@ using world_test::Property;
 
 constexpr double kFrame = 1.0 / 60;
 
-// Stands in for the level's pause: the clock stops, as the real one does.
-class PauseRecorder : public engine::Behaviour {
- public:
-  void PauseGame() {
-    ++pauses;
-    engine().SetTimeScale(0);
-  }
-  int pauses = 0;
-};
-const auto kPauseRecorder = engine::Register<PauseRecorder>("WorldTestPause").Method("PauseGame", &PauseRecorder::PauseGame);
-
 json Spawn(double cx, double cy, double facing) {
   return {{"id", 1}, {"name", "spawn"}, {"type", "spawn"}, {"point", true}, {"x", cx * 64}, {"y", cy * 64},
           {"properties", json::array({Property("facing", facing)})}};
@@ -45,36 +35,28 @@ json Spawn(double cx, double cy, double facing) {
 
 class LevelWorldTest : public ::testing::Test {
  protected:
-  LevelWorldTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("strikeline-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-        e(Config()) {
+  // A folder of its own: one named after the test would be shared by every checkout's run of it.
+  LevelWorldTest() : e(Config()) {
     // Auto-fire is on in a fresh profile; the tests pull the trigger themselves.
     e.Prefs().SetInt("AutoFireOnOff", 0);
   }
-  ~LevelWorldTest() override { std::filesystem::remove_all(folder_); }
 
   engine::EngineConfig Config() {
-    std::filesystem::create_directories(folder_ / "maps");
+    std::filesystem::create_directories(folder_.path() / "maps");
     engine::EngineConfig c;
-    c.content = folder_;
+    c.content = folder_.path();
     c.seed = 7;
     return c;
   }
 
-  // Writes the map, builds its practice scene with a recording controller and a pause button,
-  // and runs the first frame.
+  // Writes the map, builds its practice scene with a recording controller, and runs the first
+  // frame.
   void Play(const json& map) {
-    std::ofstream(folder_ / "maps" / "test.tmj") << map.dump();
+    std::ofstream(folder_.path() / "maps" / "test.tmj") << map.dump();
     const world::MapLoad load = world::ReadMap(map.dump(), "test.tmj");
     ASSERT_TRUE(load.map) << load.problems.front();
     const json extra = json::array(
-        {{{"name", "GameController"}, {"behaviours", json::array({{{"type", "KitTestController"}}, {{"type", "WorldTestPause"}}})}},
-         {{"name", "HUD"},
-          {"children", json::array({{{"name", "PauseBtn"},
-                                     {"behaviours", json::array({{{"type", "Button"},
-                                                                  {"onClick", json::array({{{"target", "/GameController"},
-                                                                                            {"method", "WorldTestPause.PauseGame"}}})}}})}}})}}});
+        {{{"name", "GameController"}, {"behaviours", json::array({{{"type", "KitTestController"}}})}}});
     e.AddSceneText("Level", level::PracticeSceneText(*load.map, "maps/test.tmj", extra));
     e.LoadScene("Level");
     e.Step(kFrame);
@@ -96,7 +78,7 @@ class LevelWorldTest : public ::testing::Test {
   // Turns the camera to look down by `degrees` (negative: up).
   void Pitch(float degrees) { Rig().look->object().transform().rotation.x = degrees; }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder folder_;
   engine::Engine e;
 };
 
@@ -233,16 +215,29 @@ TEST_F(LevelWorldTest, AGrenadeGoesOffAfterTwoSecondsAndHurtsByDistance) {
   EXPECT_EQ(Controller().deaths[0].hitBody, "Explosion");
 }
 
-TEST_F(LevelWorldTest, EscapePressesThePauseButtonAndFreesTheMouse) {
-  Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
+// Paused (the scale at 0) or held under an ad, the level gives the mouse back and nothing in it
+// moves, whatever the controls say.
+TEST_F(LevelWorldTest, AStoppedOrHeldClockFreesTheMouseAndStandsTheLevelStill) {
+  Play(world_test::RoomMap(10, 6, {}, json::array({Spawn(1.5, 1.5, 90), EnemyObject(2, 7.5, 4.5, "rifleman")})));
   EXPECT_TRUE(World()->WantsMouseCaptured());
-  Frames(1, {.pause = true});
-  EXPECT_EQ(e.Find("GameController")->Get<PauseRecorder>()->pauses, 1);
+  bool held = true;
+  e.SetClockHold([&held] { return held; });
+  Frames(1);
   EXPECT_FALSE(World()->WantsMouseCaptured());
-  Frames(1, {.pause = true});  // already paused: nothing more
-  EXPECT_EQ(e.Find("GameController")->Get<PauseRecorder>()->pauses, 1);
-  e.SetTimeScale(1);  // resumed
+  const world::Vec2 player = World()->PlayerPosition();
+  const engine::Vec3 enemy = Enemy(0).transform().position;
+  const double clock = e.time();
+  Frames(60, {.forward = 1, .lookX = 40, .fire = true});
+  EXPECT_EQ(World()->PlayerPosition().x, player.x);
+  EXPECT_EQ(Enemy(0).transform().position, enemy);
+  EXPECT_EQ(World()->shotsFired, 0);
+  EXPECT_EQ(e.time(), clock);
+  EXPECT_EQ(e.timeScale(), 1) << "the hold is not the scale";
+  held = false;
+  Frames(1);
   EXPECT_TRUE(World()->WantsMouseCaptured());
+  e.SetTimeScale(0);
+  EXPECT_FALSE(World()->WantsMouseCaptured());
 }
 
 TEST_F(LevelWorldTest, AutoFireShootsOnlyWhileAnEnemyIsUnderTheCrosshair) {
@@ -280,7 +275,7 @@ TEST_F(LevelWorldTest, WeaponKeysChooseOwnedWeaponsAndLowGraphicsHalveTheView) {
 
 TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
   json map = world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)}));
-  std::ofstream(folder_ / "maps" / "test.tmj") << "{ not json";
+  std::ofstream(folder_.path() / "maps" / "test.tmj") << "{ not json";
   e.AddSceneText("Level", level::PracticeSceneText(*world::ReadMap(map.dump(), "x").map, "maps/test.tmj"));
   e.LoadScene("Level");
   e.Step(kFrame);
@@ -300,25 +295,13 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
 
 namespace {
 
-TEST_F(LevelWorldTest, TheWindowsTwoCallsDriveAndDrawTheLevel) {
+TEST_F(LevelWorldTest, TheWorldScreenDrawsTheLevelAsThePlayerSeesIt) {
   Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
   level::WorldScreen screen;
-  world::DeviceInput input;
-  input.w = true;
-  input.mouseDx = 50;
-  EXPECT_TRUE(screen.BeforeFrame(e, input));
-  e.Step(kFrame);
-  EXPECT_GT(World()->PlayerPosition().x, 3);
-  EXPECT_NEAR(World()->PlayerYaw(), 95, 1e-3f);
   const world::FrameBuffer* view = screen.Draw(e, 64, 36);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->pixels.size(), 64u * 36u);
-  // Escape pauses and hands the mouse back.
-  input = {};
-  input.pressedEscape = true;
-  screen.BeforeFrame(e, input);
-  e.Step(kFrame);
-  EXPECT_FALSE(screen.BeforeFrame(e, {}));
+  EXPECT_EQ(screen.Draw(e, 0, 36), nullptr);
 }
 
 TEST(WorldScreen, OutsideALevelItStandsAside) {
@@ -327,7 +310,6 @@ TEST(WorldScreen, OutsideALevelItStandsAside) {
   e.LoadScene("Menu");
   e.Step(kFrame);
   level::WorldScreen screen;
-  EXPECT_FALSE(screen.BeforeFrame(e, {}));
   EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
   EXPECT_EQ(e.FindBehaviour<level::LevelWorld>(), nullptr);
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/widgets.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/recording_pref_store.h"
 #include "profile/static_key.h"
@@ -14,7 +17,8 @@ namespace {
 class GameEconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    e.AddSceneText("Boot", R"({"objects":[{"name":"Economy","behaviours":[{"type":"GameEconomy"}]}]})");
+    e.AddSceneText("Boot", R"({"objects":[{"name":"Economy","behaviours":[{"type":"GameEconomy"}]},
+                                          {"name":"Screen","behaviours":[{"type":"UiRect"}]}]})");
     e.LoadScene("Boot");
     e.Step(0.1);
     economy = GameEconomy::instance.get();
@@ -138,6 +142,37 @@ TEST_F(GameEconomyTest, SubtractingStarsHasNoLimit) {
   Set(StaticKey::Star, 105);
   economy->SubtractStar(-10);
   EXPECT_EQ(Get(StaticKey::Star), 115);
+}
+
+// A watcher (the menu's balance redraw) runs after every operation that writes a balance, with
+// the new value already stored, and never for a mere check; once its owner is gone it is not run.
+TEST_F(GameEconomyTest, WatchersSeeEveryBalanceChangeWhileTheirOwnerLives) {
+  engine::GameObject* screen = e.Find("Screen");
+  ASSERT_NE(screen, nullptr);
+  std::vector<std::int32_t> seen;
+  std::string_view watched;
+  GameEconomy& eco = *economy;
+  eco.WatchBalances(screen->Get<engine::UiRect>()->SelfRef<engine::Behaviour>(),
+                    [&] { seen.push_back(store.GetInt(watched, -1)); });
+  for (const Balance& b : kBalances) {
+    SCOPED_TRACE(std::string(b.key));
+    Set(b.key, 10);
+    watched = b.key;
+    seen.clear();
+    (eco.*b.add)(2);
+    (eco.*b.subtract)(5);
+    EXPECT_TRUE((eco.*b.check)(1));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{12, 7}));
+  }
+  seen.clear();
+  eco.BalancesChanged();
+  EXPECT_EQ(seen.size(), 1u) << "a change announced by other code";
+
+  e.Destroy(*screen);
+  e.Step(0.1);
+  seen.clear();
+  economy->AddCash(1);
+  EXPECT_TRUE(seen.empty()) << "the owner is gone";
 }
 
 }  // namespace

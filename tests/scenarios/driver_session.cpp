@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "flow/application.h"
+#include "flow/frame_capture.h"
 #include "platform/automation/automation_driver.h"
 
 extern char** environ;
@@ -41,16 +42,30 @@ GameSession::GameSession(const LaunchSettings& settings) {
   options.seed = settings.seed;
   options.load_frames = settings.loadFrames;
   options.log = [this](const std::string& line) { log_.push_back(line); };
+  options.audio_out = settings.audioOut;
   std::string error;
   app_ = flow::Application::Launch(std::move(options), &error);
   if (!app_) throw std::runtime_error("the game did not launch: " + error);
-  driver_ = std::make_unique<automation::AutomationDriver>(app_->engine(), [this](double dt) { app_->Frame(dt); });
+  if (settings.drawn) {
+    capture_ = flow::FrameCapture::Create(*app_, &error);
+    if (!capture_) throw std::runtime_error("no frames can be drawn: " + error);
+  }
+  driver_ = std::make_unique<automation::AutomationDriver>(app_->engine(), [this](double dt) {
+    if (capture_) capture_->Frame(dt);
+    else app_->Frame(dt);
+  });
   app_->ExposeTo(*driver_);
 }
 
 GameSession::~GameSession() {
   driver_.reset();
+  capture_.reset();
   app_.reset();
+}
+
+render::SurfaceCanvas& GameSession::Draw() {
+  if (!capture_) throw std::logic_error("the session was launched without drawn frames");
+  return capture_->Draw();
 }
 
 Json GameSession::Send(const Json& command) { return Json::parse(driver_->Handle(command.dump())); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class Engine;
 }
 namespace flow {
 class Application;
+class FrameCapture;
+}
+namespace render {
+class SurfaceCanvas;
 }
 
 namespace scenario {
@@ -33,6 +38,8 @@ struct LaunchSettings {
   std::filesystem::path content = ShippedContent();
   std::uint32_t seed = 1;
   int loadFrames = 5;
+  std::optional<std::filesystem::path> audioOut = std::nullopt;  // the mix written to this WAV (in this process)
+  bool drawn = false;  // in this process: frames can be drawn as the window would (Draw())
 };
 
 class Driver {
@@ -56,10 +63,14 @@ class GameSession : public Driver {
   const std::vector<std::string>& logLines() const { return log_; }
   // The running game's engine, for checks the driver's answers do not cover (screen geometry).
   engine::Engine& engine();
+  flow::Application& app() { return *app_; }
+  // The current frame drawn as the window shows it (launched with `drawn`).
+  render::SurfaceCanvas& Draw();
 
  private:
   std::vector<std::string> log_;
   std::unique_ptr<flow::Application> app_;
+  std::unique_ptr<flow::FrameCapture> capture_;
   std::unique_ptr<automation::AutomationDriver> driver_;
 };
 

@@ -113,6 +113,7 @@ TEST_F(LevelRoundTrip, PauseStopsTheLevelClockAndResumeGoesOn) {
   game.Ok(Cmd("step", {{"frames", 600}}));
   EXPECT_EQ(Text("/GameUI/HUD/TopBar/LevelTimeText"), paused_at);
 
+  game.Ok(Cmd("ad_close"));  // the pause's interstitial, which holds the clock while it shows
   game.Ok(Cmd("click", {{"path", "/GameUI/PauseScreen/ResumeButton"}}));
   game.Ok(Cmd("step", {{"frames", 120}}));
   EXPECT_FALSE(Shown("/GameUI/PauseScreen"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "profile/static_key.h"
+
 namespace scenario {
 
 std::string paths::StoryEntry(int story) {
@@ -10,6 +12,12 @@ std::string paths::StoryEntry(int story) {
 std::string paths::LevelEntry(int level) {
   return "/Canvas/StoryAndLevelScreen/LevelContent/" + std::to_string(level) + "/#0";
 }
+
+const std::vector<HeaderBalance> kHeaderBalances = {
+    {"MedalText", StaticKey::Medal, ""},     {"CashText", StaticKey::Cash, ""},
+    {"StarsText", StaticKey::Star, "/105 "}, {"GrenadeText", StaticKey::Grenade, ""},
+    {"HealthText", StaticKey::Health, ""},   {"ArmorText", StaticKey::Armor, ""},
+};
 
 Json Cmd(const std::string& name, Json args) {
   args["cmd"] = name;
@@ -48,6 +56,8 @@ void PlayLevel(Driver& game, int story, int level) {
   Tap(game, paths::LevelEntry(level));
   game.Ok(Cmd("click", {{"path", paths::kLevelPlay}}));
   game.Ok(Cmd("run_until", {{"scene", scene}}));
+  // The Play button's interstitial covers the level's start, and the level stands still under it.
+  if (game.Ok(Cmd("state"))["ad"] == "interstitial") game.Ok(Cmd("ad_close"));
 }
 
 int EnemyCount(Driver& game) {

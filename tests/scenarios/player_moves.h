@@ -3,6 +3,8 @@
 // reach the menu, pick a story and a level, play it, win or lose it, and leave it. Each move
 // checks that it landed where it should (a failed move is a test failure with the answer).
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scenarios/driver_session.h"
 
@@ -25,6 +27,15 @@ std::string LevelEntry(int level);  // the level's button in the level list
 
 Json Cmd(const std::string& name, Json args = Json::object());
 
+// The balances the menu's headers show: each text object's name, the profile key it shows and
+// what follows the number.
+struct HeaderBalance {
+  const char* text;
+  std::string_view key;
+  const char* suffix;
+};
+extern const std::vector<HeaderBalance> kHeaderBalances;
+
 // What the player sees and owns.
 bool Shown(Driver& game, const std::string& path);         // active in the hierarchy
 std::string TextOf(Driver& game, const std::string& path);  // its text widget's text
@@ -34,8 +45,8 @@ void Tap(Driver& game, const std::string& path);
 
 // From a fresh launch: answers the consent question and waits for the menu's first frame.
 void ReachMenu(Driver& game);
-// On the menu: opens the level list, picks the story and the level, presses Play and waits for
-// the story scene's first frame. The level must be unlocked.
+// On the menu: opens the level list, picks the story and the level, presses Play, waits for
+// the story scene's first frame and closes the interstitial over it. The level must be unlocked.
 void PlayLevel(Driver& game, int story, int level);
 // In a level: every enemy still alive dies by a shot from `distance` metres, a head shot when
 // `head`; then the 2-second wait runs out and the completion screen shows.

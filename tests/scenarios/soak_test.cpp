@@ -112,7 +112,7 @@ class Account {
   int ItemSelected(int store) const { return Get(CompositeKey::LastWeaponSelectInInventory(store)); }
   bool Owned(int store, int item) const { return Get(CompositeKey::ItemBuyStatus(store, item)) != 0; }
 
-  // The menu scene has started: the inventory equips the selected item of the weapon list, and
+  // The menu scene has started: the inventory equips the selected weapon if it is owned, and
   // the quest screen is drawn, which marks every unclaimed quest that reached its target.
   void MenuStarted() {
     Equip();
@@ -143,9 +143,11 @@ class Account {
     Set(CompositeKey::RewardClaimed(quest), 1);
   }
 
-  // The equip step: the selected item index looked up in the weapon list, whatever the store.
+  // The equip step: an owned weapon selected in the weapon store, looked up in the weapon list;
+  // anything else leaves the loadout as it is.
   void Equip() {
-    const auto item = static_cast<std::size_t>(ItemSelected(StoreSelected()));
+    if (StoreSelected() != 0 || !Owned(0, ItemSelected(0))) return;
+    const auto item = static_cast<std::size_t>(ItemSelected(0));
     if (item >= cat_.weapons.size()) return;
     const ItemRecord& w = cat_.weapons[item];
     const bool primary = w.gunType == 0;

@@ -149,6 +149,32 @@ TEST_F(AdsManagerTest, ACompletedVideoPaysByTheTypeRequestedLast) {
   }
 }
 
+// The menu registers its header renderer; a cash video runs it once the cash is stored, other
+// videos do not, and a renderer whose owner is gone (the menu scene left) is not run.
+TEST_F(AdsManagerTest, ACashVideoRunsTheMenusHeaderRedrawAfterPaying) {
+  AdsManager& ads = LaunchAnswered("Boot");
+  engine::GameObject* owner = game().engine().Find("Economy");
+  ASSERT_NE(owner, nullptr);
+  std::vector<std::int32_t> redraws;  // the cash stored at each redraw
+  ads.SetMenuHeaderRedraw(owner->Get<GameEconomy>()->SelfRef<engine::Behaviour>(),
+                          [&] { redraws.push_back(Balance(StaticKey::Cash)); });
+  game().store().SetInt(StaticKey::Cash, 200);
+  auto watch = [&](RewardType type) {
+    ads.rewardAmount = 25;
+    ads.ShowRewardedVideo(type);
+    ASSERT_FALSE(game().network().Finish(true).has_value());
+    game().Run(0.2);
+  };
+  watch(RewardType::Cash);
+  watch(RewardType::Medal);
+  EXPECT_EQ(redraws, std::vector<std::int32_t>{225});
+
+  ads.SetMenuHeaderRedraw({}, [&] { redraws.push_back(-1); });
+  watch(RewardType::Cash);
+  EXPECT_EQ(redraws, std::vector<std::int32_t>{225}) << "no owner, no redraw";
+  EXPECT_EQ(Balance(StaticKey::Cash), 250);
+}
+
 TEST_F(AdsManagerTest, AHealthPackVideoWithoutAPlayerPaysNothing) {
   AdsManager& ads = LaunchAnswered("Boot");
   ads.ShowRewardedVideo(RewardType::HealthPack);

@@ -81,7 +81,7 @@ TEST_F(AudioClipFilesTest, PreparationAppliesTheStoredVolumesAndPlaysEveryClipUn
   EXPECT_EQ(game.LogLinesWith("AudioClipFiles"), 0);
 }
 
-TEST_F(AudioClipFilesTest, ResumeUnmutesStoredMusicOffUntilTheNextStartAppliesItAgain) {
+TEST_F(AudioClipFilesTest, ResumeRestoresTheStoredMusicVolume) {
   game.store().SetFloat(StaticKey::GlobalMusicVolume, 0.0f);
   AudioClipFiles& front = Launch();
   front.SettingGlobalSoundAndMusicVolume();
@@ -89,19 +89,34 @@ TEST_F(AudioClipFilesTest, ResumeUnmutesStoredMusicOffUntilTheNextStartAppliesIt
   game.Run(1.5);
   ExpectLevel(game.RecentLevel(0.4), 0.0);
 
+  // Music switched off stays off after a pause.
   front.PauseAllMusic();
+  game.Run(0.5);
+  EXPECT_FLOAT_EQ(game.kit().GlobalMusicVolume(), 0.0f);
+  front.ResumeAllMusic();
   game.Run(0.5);
   EXPECT_FLOAT_EQ(game.kit().GlobalMusicVolume(), 0.0f);
   ExpectLevel(game.RecentLevel(0.4), 0.0);
 
-  front.ResumeAllMusic();
-  game.Run(0.5);
-  EXPECT_FLOAT_EQ(game.kit().GlobalMusicVolume(), 1.0f);
-  ExpectLevel(game.RecentLevel(0.4), 0.3 * kStory0);
-
-  front.SettingGlobalSoundAndMusicVolume();  // the next level or menu start
+  // A volume of the player's own comes back as it is stored when the game resumes.
+  game.store().SetFloat(StaticKey::GlobalMusicVolume, 0.6f);
+  front.PauseAllMusic();
   game.Run(0.5);
   ExpectLevel(game.RecentLevel(0.4), 0.0);
+  front.ResumeAllMusic();
+  game.Run(0.5);
+  EXPECT_FLOAT_EQ(game.kit().GlobalMusicVolume(), 0.6f);
+  ExpectLevel(game.RecentLevel(0.4), 0.6 * 0.3 * kStory0);
+}
+
+TEST_F(AudioClipFilesTest, ResumeWithNoStoredVolumeUnmutesAtFullVolume) {
+  AudioClipFiles& front = Launch();
+  front.PlayStoryMusic(0);
+  front.PauseAllMusic();
+  front.ResumeAllMusic();
+  game.Run(1.5);
+  EXPECT_FLOAT_EQ(game.kit().GlobalMusicVolume(), 1.0f);
+  ExpectLevel(game.RecentLevel(0.4), 0.3 * kStory0);
 }
 
 TEST_F(AudioClipFilesTest, ASecondClickCutsTheFirst) {

@@ -23,8 +23,10 @@ constexpr std::array<std::string_view, 6> kBuiltInState{"scene", "timeScale", "f
 constexpr double kDefaultDt = 1.0 / 60.0;
 // A larger scale is a slip in a script: one frame would pass minutes of game time.
 constexpr double kMaxTimeScale = 100;
-// A run_until longer than this many frames is a mistake in the script, not a wait.
+// A run_until or step longer than this many frames is a mistake in the script, not a wait.
 constexpr double kMaxRunFrames = 1e8;
+// A longer frame is no frame: the sound mixes all of it at once and the game stalls.
+constexpr double kLongestFrame = 1.0;
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -45,8 +47,9 @@ engine::MethodArg MethodArgFrom(const Json& value) {
 
 double FrameDuration(const Command& c, bool zero_allowed) {
   const double dt = c.Number("dt", kDefaultDt);
-  if (dt < 0 || (dt == 0 && !zero_allowed))
-    throw BadArgument("dt", zero_allowed ? "seconds, 0 or more" : "seconds, more than 0", c.json()["dt"]);
+  if (dt < 0 || (dt == 0 && !zero_allowed) || dt > kLongestFrame)
+    throw BadArgument("dt", zero_allowed ? "seconds, from 0 to 1" : "seconds, more than 0 and at most 1",
+                      c.json()["dt"]);
   return dt;
 }
 
@@ -151,7 +154,8 @@ Json AutomationDriver::FrameSummary() const {
 Json AutomationDriver::Step(const Command& c) {
   c.AllowOnly({"frames", "dt"});
   const std::int32_t frames = c.Int("frames", 1);
-  if (frames < 0) throw BadArgument("frames", "a number of frames, 0 or more", c.json()["frames"]);
+  if (frames < 0 || frames > kMaxRunFrames)
+    throw BadArgument("frames", "a number of frames from 0 to 100000000", c.json()["frames"]);
   const double dt = FrameDuration(c, true);
   for (std::int32_t i = 0; i < frames; ++i) frame_(dt);
   return FrameSummary();

@@ -2,6 +2,7 @@
 
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/engine.h"
+#include "platform/shooter/audio_source.h"
 #include "platform/shooter/rig_vitals.h"
 
 namespace enemyai {
@@ -21,6 +22,7 @@ bool EnemyWeapon::ShootAt(shooter::RigVitals& target) {
   if (!pace_.Ready(now)) return false;
   if (engine::Distance(object().WorldPosition(), target.object().WorldPosition()) > range) return false;
   pace_.Fired(now, roundsPerSecond);
+  if (auto* sound = object().Get<shooter::AudioSource>()) sound->Play();
   const float chance = accuracy > 0 ? (accuracy < 1 ? accuracy : 1) : 0;
   if (engine().RandomRange(0, kChanceSteps) < static_cast<int>(chance * kChanceSteps)) target.TakeDamage(damagePerShot);
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // What an enemy needs to hurt the player: damage per shot, rate of fire, range and accuracy.
-// A shot at the rig lands with the accuracy as its chance, drawn from the engine's random.
+// A shot at the rig lands with the accuracy as its chance, drawn from the engine's random; every
+// shot that goes plays the enemy's audio source.
 #include "platform/engine/behaviour.h"
 #include "platform/shooter/fire_timer.h"
 

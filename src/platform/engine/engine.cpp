@@ -65,6 +65,7 @@ bool Engine::ClockReached(double due) const {
 void Engine::Step(double unscaled_seconds) {
   ++frame_;
   unscaled_delta_ = unscaled_seconds > 0 ? unscaled_seconds : 0;
+  clock_held_ = clock_hold_ && clock_hold_();
   ApplySceneChange();
   SampleInput();
   RunPumps();
@@ -89,7 +90,12 @@ void Engine::ApplySceneChange() {
   if (!async_load_) return;
   AsyncLoad& load = *async_load_;
   if (++load.frames_ <= config_.load_frames) {
-    load.progress_ = 0.9f * static_cast<float>(load.frames_) / static_cast<float>(config_.load_frames);
+    // The last loading frame reports the loaded value itself: the product can fall one float
+    // step short of it, and a bar reading "98 %" when full.
+    load.progress_ = load.frames_ == config_.load_frames
+                         ? AsyncLoad::kLoadedProgress
+                         : AsyncLoad::kLoadedProgress * static_cast<float>(load.frames_) /
+                               static_cast<float>(config_.load_frames);
     return;
   }
   auto finished = std::move(async_load_);
@@ -181,7 +187,9 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::AdvanceClocks() {
-  game_time_ += unscaled_delta_ * time_scale_;
+  // An ad that came up during the frame holds the clock from now, not from the next frame.
+  if (!clock_held_ && clock_hold_) clock_held_ = clock_hold_();
+  if (!clock_held_) game_time_ += unscaled_delta_ * time_scale_;
   real_time_ += unscaled_delta_;
 }
 

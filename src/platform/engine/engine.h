@@ -43,6 +43,9 @@ struct EngineConfig {
 // The state of an asynchronous scene load, as its requester sees it.
 class AsyncLoad {
  public:
+  // What progress() reports once the scene is loaded but not yet activated.
+  static constexpr float kLoadedProgress = 0.9f;
+
   bool done() const { return done_; }
   float progress() const { return progress_; }
   // The scene could not be loaded (unknown name or broken file); the current scene stays.
@@ -110,7 +113,13 @@ class Engine {
   // --- clock
   float timeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale; }
-  float deltaTime() const { return static_cast<float>(unscaled_delta_ * time_scale_); }
+  // Game-clock time of this frame: the frame's duration times the scale, 0 while the clock is held.
+  float deltaTime() const { return clock_held_ ? 0.0f : static_cast<float>(unscaled_delta_ * time_scale_); }
+  // Asked at the start of every frame and again before the clocks move: while it says so, the
+  // game clock stands still whatever the scale (a full-screen ad covers the game). Frames still
+  // run, with their frame-counted waits and loads; the scale itself is not touched.
+  void SetClockHold(std::function<bool()> held) { clock_hold_ = std::move(held); }
+  bool ClockHeld() const { return clock_held_; }
   float unscaledDeltaTime() const { return static_cast<float>(unscaled_delta_); }
   double time() const { return game_time_; }
   double realTime() const { return real_time_; }
@@ -246,6 +255,8 @@ class Engine {
   double game_time_ = 0;
   double real_time_ = 0;
   float time_scale_ = 1;
+  std::function<bool()> clock_hold_;
+  bool clock_held_ = false;  // this frame's answer of clock_hold_
 
   ObjectHandle selected_;
   bool back_pressed_ = false;

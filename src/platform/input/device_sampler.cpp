@@ -1,66 +1,82 @@
 #include "platform/input/device_sampler.h"
 
+#include <algorithm>
+
+#include "platform/input/actions.h"
+
 namespace input {
+namespace {
 
-void DeviceSampler::Handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0); break;
-    case SDL_MOUSEMOTION:
-      if (captured_) {
-        held_.mouseDx += static_cast<float>(event.motion.xrel);
-        held_.mouseDy += static_cast<float>(event.motion.yrel);
+bool InRange(KeyCode key) { return key >= 0 && key < kKeyCodeCount; }
+
+float Clamped(float v) { return std::clamp(v, -1.0f, 1.0f); }
+
+}  // namespace
+
+void DeviceSampler::Handle(const InputEvent& event, bool mouse_captured) {
+  switch (event.kind) {
+    case InputEvent::Kind::KeyDown:
+      if (!InRange(event.key) || event.repeat) return;
+      held_.set(static_cast<std::size_t>(event.key));
+      pressed_.push_back(event.key);
+      return;
+    case InputEvent::Kind::KeyUp:
+      if (InRange(event.key)) held_.reset(static_cast<std::size_t>(event.key));
+      return;
+    case InputEvent::Kind::PointerMove:
+      if (mouse_captured) {
+        look_.x += event.motion.x;
+        look_.y += event.motion.y;
       }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) held_.leftMouse = event.type == SDL_MOUSEBUTTONDOWN && captured_;
-      break;
-    case SDL_MOUSEWHEEL: {
-      // Some mice report "flipped" (natural) scrolling; forward stays forward either way.
-      const Sint32 notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      held_.wheel += notches;
-      break;
-    }
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
-      break;
-    default: break;
+      return;
+    case InputEvent::Kind::Wheel: wheel_ += event.wheel; return;
+    case InputEvent::Kind::AxisMove:
+      if (event.value == event.value) axes_[static_cast<int>(event.axis)] = Clamped(event.value);
+      return;
+    case InputEvent::Kind::FocusLost: ReleaseAll(); return;
   }
 }
 
-// By position on the keyboard, not by letter, so WASD is the same four keys on any layout.
-void DeviceSampler::Key(SDL_Scancode key, bool down, bool repeat) {
-  switch (key) {
-    case SDL_SCANCODE_W: held_.w = down; return;
-    case SDL_SCANCODE_A: held_.a = down; return;
-    case SDL_SCANCODE_S: held_.s = down; return;
-    case SDL_SCANCODE_D: held_.d = down; return;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: held_.shift = down; return;
-    default: break;
-  }
-  // The rest are presses: the first down event only, never the keyboard's repeats.
-  if (!down || repeat) return;
-  if (key == SDL_SCANCODE_R) held_.pressedR = true;
-  else if (key == SDL_SCANCODE_G) held_.pressedG = true;
-  else if (key == SDL_SCANCODE_ESCAPE) held_.pressedEscape = true;
-  else if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) held_.pressedDigit = static_cast<std::int32_t>(key - SDL_SCANCODE_1 + 1);
-  else if (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_9) held_.pressedDigit = static_cast<std::int32_t>(key - SDL_SCANCODE_KP_1 + 1);
+bool DeviceSampler::Held(std::string_view action, const KeyBindings& keys) const {
+  for (KeyCode key : keys.KeysOf(action))
+    if (InRange(key) && held_.test(static_cast<std::size_t>(key))) return true;
+  return false;
 }
 
-world::DeviceInput DeviceSampler::TakeFrame() {
-  const world::DeviceInput frame = held_;
-  held_.pressedR = held_.pressedG = held_.pressedEscape = false;
-  held_.pressedDigit = 0;
-  held_.mouseDx = held_.mouseDy = 0;
-  held_.wheel = 0;
-  return frame;
+bool DeviceSampler::Pressed(std::string_view action, const KeyBindings& keys) const {
+  return std::any_of(pressed_.begin(), pressed_.end(), [&](KeyCode key) { return keys.Bound(action, key); });
+}
+
+world::PlayerControls DeviceSampler::TakeFrame(const KeyBindings& keys, bool mouse_captured) {
+  auto held = [&](std::string_view action) { return Held(action, keys) ? 1.0f : 0.0f; };
+  world::PlayerControls c;
+  c.forward = Clamped(held(action::kMoveForward) - held(action::kMoveBack) + axes_[static_cast<int>(Axis::MoveForward)]);
+  c.strafe = Clamped(held(action::kStrafeRight) - held(action::kStrafeLeft) + axes_[static_cast<int>(Axis::MoveRight)]);
+  c.sprint = Held(action::kSprint, keys);
+  if (mouse_captured) {
+    c.lookX = look_.x;
+    c.lookY = look_.y;
+    c.fire = Held(action::kFire, keys) || Pressed(action::kFire, keys);
+  }
+  c.reload = Pressed(action::kReload, keys);
+  c.throwGrenade = Pressed(action::kThrowGrenade, keys);
+  // Of two weapon keys in one frame, the later one is the player's last word.
+  for (auto key = pressed_.rbegin(); key != pressed_.rend() && c.weaponNumber == 0; ++key)
+    for (std::size_t n = 0; n < action::kWeapons.size(); ++n)
+      if (keys.Bound(action::kWeapons[n], *key)) {
+        c.weaponNumber = static_cast<std::int32_t>(n + 1);
+        break;
+      }
+  c.wheel = wheel_;
+  pressed_.clear();
+  look_ = {};
+  wheel_ = 0;
+  return c;
 }
 
 void DeviceSampler::ReleaseAll() {
-  held_.w = held_.a = held_.s = held_.d = held_.shift = false;
-  held_.leftMouse = false;
+  held_.reset();
+  for (float& axis : axes_) axis = 0;
 }
 
 }  // namespace input

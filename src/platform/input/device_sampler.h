@@ -1,31 +1,38 @@
 #pragma once
-// The keys and mouse a level plays with, gathered from SDL's events over one frame: keys and the
-// left button are held from their down event to their up event, presses count once per frame,
-// mouse motion and wheel notches add up until the frame takes them.
-#include <SDL.h>
+// A level's controls gathered from input events over one frame: keys and buttons are held from
+// their down event to their up event, presses count once per frame (a tap that goes down and up
+// between two frames still counts), mouse motion and wheel notches add up until the frame takes
+// them, and analog axes hold their place. The key bindings say which key does what.
+#include <bitset>
+#include <vector>
 
+#include "platform/input/input_event.h"
+#include "platform/input/key_bindings.h"
 #include "platform/world/player_controls.h"
 
 namespace input {
 
 class DeviceSampler {
  public:
-  // Takes what a level uses from one event; everything else is ignored.
-  void Handle(const SDL_Event& event);
-  // The mouse's own motion counts only while it is captured (relative mode), so a pointer
-  // crossing the menus does not turn the player once play resumes.
-  void SetMouseCaptured(bool captured) { captured_ = captured; }
-  bool MouseCaptured() const { return captured_; }
-  // This frame's input; the presses, motion and wheel start again from nothing.
-  world::DeviceInput TakeFrame();
-  // Forgets held keys and buttons (the window lost the keyboard: their up events go elsewhere).
+  // `mouse_captured`: the level holds the mouse, so its motion looks; otherwise motion is the
+  // pointer's and is not kept.
+  void Handle(const InputEvent& event, bool mouse_captured);
+  // This frame's controls; presses, motion and wheel start again from nothing. Fire and look
+  // count only while the level holds the mouse.
+  world::PlayerControls TakeFrame(const KeyBindings& keys, bool mouse_captured);
+  // Lets go of every key, button and axis (the window lost the keyboard: their up events go
+  // elsewhere).
   void ReleaseAll();
+  bool Held(std::string_view action, const KeyBindings& keys) const;
 
  private:
-  void Key(SDL_Scancode key, bool down, bool repeat);
+  bool Pressed(std::string_view action, const KeyBindings& keys) const;
 
-  world::DeviceInput held_;  // held keys and button, plus the presses gathered this frame
-  bool captured_ = false;
+  std::bitset<kKeyCodeCount> held_;
+  std::vector<KeyCode> pressed_;  // first down events this frame, in order
+  engine::Vec2 look_;
+  std::int32_t wheel_ = 0;
+  float axes_[kAxisCount] = {};
 };
 
 }  // namespace input

@@ -1,21 +1,25 @@
 #pragma once
-// SDL's mouse and keyboard events turned into the player's input: the left button on the
-// widgets, Escape as the back key, F11 full screen, F12 a screenshot, closing the window quits.
-// While a level is on, its keys go to the level's sampler as well, and Escape is the level's
-// (it pauses) instead of the back key; while the level holds the mouse, the widgets do not see it.
+// SDL's events as the player's input events, and the window's own requests: closing the window
+// quits, and the keys bound to "fullScreen" and "screenshot" (F11, F12) are the window's alone.
 #include <SDL.h>
 
-#include "platform/input/device_sampler.h"
-#include "platform/input/ui_input.h"
+#include <optional>
+
+#include "platform/input/input_event.h"
+#include "platform/input/key_bindings.h"
 #include "platform/render/letterbox.h"
 
 namespace input {
 
 enum class WindowRequest { None, Quit, ToggleFullScreen, Screenshot };
 
+struct WindowEvent {
+  WindowRequest request = WindowRequest::None;
+  std::optional<InputEvent> input;  // what goes on to PlayerInput
+};
+
 // `pixels_per_point`: drawable pixels per window coordinate (above 1 on high-density screens).
-// `level`: the sampler of the level on show, or nullptr outside a level.
-WindowRequest HandleEvent(const SDL_Event& event, UiInput& ui, const render::Letterbox& letterbox,
-                          float pixels_per_point = 1, DeviceSampler* level = nullptr);
+WindowEvent Translate(const SDL_Event& event, const render::Letterbox& letterbox, const KeyBindings& keys,
+                      float pixels_per_point = 1);
 
 }  // namespace input

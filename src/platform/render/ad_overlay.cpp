@@ -53,12 +53,15 @@ CanvasRect AdButtonRect(AdButton button) {
   return {};
 }
 
+AdButton ShownAdButton(const ads::AdMediation& ads) {
+  if (ads.OnShow() == ads::AdOnShow::Interstitial && ads.InterstitialCloseButtonShown()) return AdButton::CloseInterstitial;
+  if (ads.OnShow() == ads::AdOnShow::Rewarded)
+    return ads.RewardedSecondsLeft() > 0 ? AdButton::SkipVideo : AdButton::CloseVideo;
+  return AdButton::None;
+}
+
 AdButton AdButtonAt(const ads::AdMediation& ads, engine::Vec2 point) {
-  AdButton shown = AdButton::None;
-  if (ads.OnShow() == ads::AdOnShow::Interstitial && ads.InterstitialCloseButtonShown())
-    shown = AdButton::CloseInterstitial;
-  else if (ads.OnShow() == ads::AdOnShow::Rewarded)
-    shown = ads.RewardedSecondsLeft() > 0 ? AdButton::SkipVideo : AdButton::CloseVideo;
+  const AdButton shown = ShownAdButton(ads);
   return shown != AdButton::None && AdButtonRect(shown).Contains(point) ? shown : AdButton::None;
 }
 
@@ -97,17 +100,18 @@ void DrawAdOverlay(UiRenderer& ui, const ads::AdMediation& ads) {
     }
     case ads::AdOnShow::Rewarded: {
       const double left = ads.RewardedSecondsLeft();
-      DrawCard(ui, "Rewarded video", "Watch to the end", "Your reward is paid when the video has run its course.");
+      // The network knows nothing of what the game pays for a video, so it claims nothing: the
+      // game's own screens show what was paid.
+      DrawCard(ui, "Video", "Strikeline Ad Network", "Watch to the end, or skip it.");
       const CanvasRect bar{kCardRect.x, kCardRect.y + kCardRect.h + 40, kCardRect.w, 14};
       const double length = ads::AdMediation::kRewardedVideoLength;
       ui.FillRect(bar, kBarBack);
       ui.FillRect({bar.x, bar.y, static_cast<float>(bar.w * (1 - left / length)), bar.h}, kAmber);
       if (left > 0) {
-        ui.DrawLabel("Reward in " + WholeSeconds(left) + " s", 26, kWhite,
-                     {bar.x, bar.y + 24, bar.w, 40});
+        ui.DrawLabel("Video ends in " + WholeSeconds(left) + " s", 26, kWhite, {bar.x, bar.y + 24, bar.w, 40});
         DrawButton(ui, AdButton::SkipVideo, "Skip", 28);
       } else {
-        ui.DrawLabel("Reward earned", 26, kAmber, {bar.x, bar.y + 24, bar.w, 40});
+        ui.DrawLabel("Video complete", 26, kAmber, {bar.x, bar.y + 24, bar.w, 40});
         DrawButton(ui, AdButton::CloseVideo, "\u00d7", 48);
       }
       return;

@@ -17,6 +17,9 @@ enum class AdButton { None, CloseInterstitial, SkipVideo, CloseVideo };
 
 // Where a button of the overlays sits on the canvas.
 CanvasRect AdButtonRect(AdButton button);
+// The overlay button shown now (one at a time): the interstitial's close once it shows, the
+// video's skip while it runs and its close after; None when no ad is on show.
+AdButton ShownAdButton(const ads::AdMediation& ads);
 // The overlay button under `point` that is shown now; None when there is none.
 AdButton AdButtonAt(const ads::AdMediation& ads, engine::Vec2 point);
 // The canvas strip the banner covers while it is shown.

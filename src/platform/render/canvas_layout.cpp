@@ -65,6 +65,12 @@ CanvasRect PlaceRect(const CanvasRect& parent, const engine::UiRect& rect) {
   return out;
 }
 
+CanvasRect PlacedRect(const engine::GameObject& object) {
+  const CanvasRect parent = object.parent() ? PlacedRect(*object.parent()) : kFullCanvas;
+  const auto* ui = object.Get<engine::UiRect>();
+  return ui ? PlaceRect(parent, *ui) : parent;
+}
+
 std::vector<UiNode> LayoutScene(const engine::Engine& engine) {
   std::vector<UiNode> nodes;
   for (const engine::GameObject* root : engine.Roots())
@@ -80,6 +86,18 @@ const UiNode* HitTest(const std::vector<UiNode>& nodes, engine::Vec2 point) {
     if (takes_pointer && it->rect.Contains(point)) return &*it;
   }
   return nullptr;
+}
+
+std::optional<DrawnWidget> FindDrawn(const std::vector<UiNode>& nodes, const engine::GameObject& object) {
+  for (const UiNode& node : nodes) {
+    if (node.object != &object) continue;
+    DrawnWidget drawn{node.rect};
+    const UiNode* top = HitTest(nodes, drawn.Center());
+    for (const engine::GameObject* o = top ? top->object : nullptr; o && !drawn.reachable; o = o->parent())
+      drawn.reachable = o == &object;
+    return drawn;
+  }
+  return std::nullopt;
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #pragma once
 // Where the widgets of the loaded scenes sit on the 1280x720 reference canvas, in drawing order.
 // Canvas rectangles here are y-down (top-left origin), as a screen is; scene data is y-up.
+#include <optional>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -38,6 +39,10 @@ struct UiNode {
   float angle = 0;  // degrees clockwise on screen (the object's own z turn)
 };
 
+// Where one object sits on the canvas, through its parents (an object without a UiRect takes
+// its parent's rectangle). A slider's handle is placed as an ordinary child here.
+CanvasRect PlacedRect(const engine::GameObject& object);
+
 // Every object active in the hierarchy that carries a widget, parents before children and
 // children in order, scene roots before persistent ones. An object without a UiRect takes its
 // parent's rectangle. The direct children of a slider with a point anchor across are its
@@ -47,5 +52,14 @@ std::vector<UiNode> LayoutScene(const engine::Engine& engine);
 // The topmost node under `point` that takes the pointer (an image, a button or a slider);
 // texts do not, so a label never hides the button under it. nullptr when none.
 const UiNode* HitTest(const std::vector<UiNode>& nodes, engine::Vec2 point);
+
+// Where an object is drawn, for whoever taps it as a player would.
+struct DrawnWidget {
+  CanvasRect rect;
+  bool reachable = false;  // a tap at its centre lands on it (or inside it): nothing drawn over it there
+  engine::Vec2 Center() const { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
+};
+// Nothing when the object is not drawn now (inactive in the hierarchy, or no widget of its own).
+std::optional<DrawnWidget> FindDrawn(const std::vector<UiNode>& nodes, const engine::GameObject& object);
 
 }  // namespace render

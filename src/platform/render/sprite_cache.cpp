@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cmath>
 
 namespace render {
 namespace {
@@ -23,6 +24,31 @@ bool AllOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// `from` into the whole of `to`, nine-sliced by `border` (see SliceAxis): each of the nine parts
+// copied one to one where its size is kept, stretched otherwise. 0 on success, as SDL's calls.
+int StretchSliced(SDL_Surface* from, SDL_Surface* to, const SliceBorder& border, float scale) {
+  const SliceAxis across = SliceAxis::Of(from->w, static_cast<float>(to->w), border.left, border.right, scale);
+  const SliceAxis down = SliceAxis::Of(from->h, static_cast<float>(to->h), border.top, border.bottom, scale);
+  const float src_x[] = {0, across.lead, across.picture - across.trail, across.picture};
+  const float src_y[] = {0, down.lead, down.picture - down.trail, down.picture};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const int sx0 = static_cast<int>(src_x[column]), sx1 = static_cast<int>(src_x[column + 1]);
+      const int sy0 = static_cast<int>(src_y[row]), sy1 = static_cast<int>(src_y[row + 1]);
+      const int dx0 = static_cast<int>(std::lround(across.Map(src_x[column])));
+      const int dx1 = static_cast<int>(std::lround(across.Map(src_x[column + 1])));
+      const int dy0 = static_cast<int>(std::lround(down.Map(src_y[row])));
+      const int dy1 = static_cast<int>(std::lround(down.Map(src_y[row + 1])));
+      SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+      SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+      const int done = src.w == dst.w && src.h == dst.h ? SDL_BlitSurface(from, &src, to, &dst)
+                                                         : SDL_SoftStretchLinear(from, &src, to, &dst);
+      if (done != 0) return done;
+    }
+  return 0;
+}
+
 }  // namespace
 
 bool IsPlainStem(std::string_view name) {
@@ -34,7 +60,12 @@ bool IsPlainStem(std::string_view name) {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path content,
                          std::function<void(const std::string&)> log)
-    : renderer_(renderer), folder_(std::move(content) / "sprites"), log_(std::move(log)) {}
+    : renderer_(renderer), folder_(content / "sprites"), log_(std::move(log)) {
+  engine::ContentErrors problems;
+  layouts_ = PictureLayouts::Read(content, &problems);
+  for (const engine::ContentError& problem : problems)
+    if (log_) log_(problem.ToString() + "; that picture is drawn whole");
+}
 
 SpriteCache::~SpriteCache() {
   for (auto& [key, entry] : prepared_)
@@ -71,6 +102,7 @@ Sprite SpriteCache::Load(const std::string& name) {
   sprite.width = argb->w;
   sprite.height = argb->h;
   sprite.opaque = AllOpaque(argb);
+  if (const PictureLayout* layout = layouts_.Find(name)) sprite.border = layout->border;
   sprite.texture = SDL_CreateTextureFromSurface(renderer_, argb);
   if (!sprite.texture) {
     if (log_) log_("Sprite " + file.string() + " cannot be made a texture (" + SDL_GetError() + ")");
@@ -85,27 +117,28 @@ Sprite SpriteCache::Load(const std::string& name) {
   return sprite;
 }
 
-PreparedSprite SpriteCache::Prepared(const Sprite& sprite, int width, int height, engine::Color tint) {
+PreparedSprite SpriteCache::Prepared(const Sprite& sprite, int width, int height, engine::Color tint, float border_scale) {
   if (!sprite.pixels) return {};
-  return Kept(&sprite, width, height, tint);
+  return Kept(&sprite, width, height, tint, sprite.border.Any() ? border_scale : 1);
 }
 
 PreparedSprite SpriteCache::PreparedFill(int width, int height, engine::Color color) {
-  return Kept(nullptr, width, height, color);
+  return Kept(nullptr, width, height, color, 1);
 }
 
-PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, engine::Color tint) {
+PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale) {
   if (width <= 0 || height <= 0 || width > kLargestPrepared || height > kLargestPrepared) return {};
   const std::uint32_t rgba = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
                              static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
-  const PreparedKey key{sprite, width, height, rgba};
+  const PreparedKey key{sprite, width, height, rgba, static_cast<int>(std::lround(border_scale * 1000))};
   auto it = prepared_.find(key);
-  if (it == prepared_.end()) it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint), frame_}).first;
+  if (it == prepared_.end())
+    it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint, border_scale), frame_}).first;
   it->second.lastFrame = frame_;
   return it->second.sprite;
 }
 
-PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint) {
+PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale) {
   ++prepares_;
   if (!sprite) return PrepareFill(width, height, tint);
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -113,6 +146,8 @@ PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height,
   int copied = 0;
   if (width == sprite->width && height == sprite->height)
     copied = SDL_BlitSurface(sprite->pixels, nullptr, sized, nullptr);
+  else if (sprite->border.Any())
+    copied = StretchSliced(sprite->pixels, sized, sprite->border, border_scale);
   else
     copied = SDL_SoftStretchLinear(sprite->pixels, nullptr, sized, nullptr);
   PreparedSprite out;

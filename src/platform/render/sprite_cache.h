@@ -8,6 +8,9 @@
 // the only fast case of SDL's software renderer (scaling, colour and alpha modulation each take
 // a per-pixel slow path there, and scaled blending a temporary surface per copy). A prepared copy
 // not drawn for a while is let go, so resizing the window does not pile them up.
+//
+// A picture with a border in pictures.json is nine-sliced when prepared at another size: its
+// corners keep their size (times the canvas's scale), its edges and middle stretch.
 #include <SDL.h>
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <tuple>
 
 #include "platform/engine/math.h"
+#include "platform/render/picture_layout.h"
 
 namespace render {
 
@@ -27,6 +31,7 @@ struct Sprite {
   SDL_Surface* pixels = nullptr;   // the same, ARGB8888, for preparing copies
   int width = 0, height = 0;
   bool opaque = false;  // every pixel fully opaque: drawn without blending when untinted
+  SliceBorder border;   // kept at its size when drawn at another (none: stretched whole)
 };
 
 // A copy of a sprite ready to draw at its own size with no modulation.
@@ -49,9 +54,10 @@ class SpriteCache {
 
   // nullptr for an empty name, a name that is not a plain file stem, or a missing picture.
   const Sprite* Get(std::string_view name);
-  // `sprite` scaled to `width` x `height` pixels and multiplied by `tint`; an empty texture when
-  // the size is out of range or SDL cannot make it.
-  PreparedSprite Prepared(const Sprite& sprite, int width, int height, engine::Color tint);
+  // `sprite` scaled to `width` x `height` pixels and multiplied by `tint`, its border (if any)
+  // drawn `border_scale` times its size; an empty texture when the size is out of range or SDL
+  // cannot make it.
+  PreparedSprite Prepared(const Sprite& sprite, int width, int height, engine::Color tint, float border_scale = 1);
   // A plain rectangle of `color` at `width` x `height`, kept the same way.
   PreparedSprite PreparedFill(int width, int height, engine::Color color);
   // Closes a frame: lets go of the prepared copies not drawn in the last kKeptFrames frames.
@@ -62,19 +68,21 @@ class SpriteCache {
   std::uint64_t PrepareCount() const { return prepares_; }
 
  private:
-  using PreparedKey = std::tuple<const Sprite*, int, int, std::uint32_t>;  // no sprite: a plain fill
-  PreparedSprite Kept(const Sprite* sprite, int width, int height, engine::Color tint);
+  // No sprite: a plain fill. The last number is the border's scale in thousandths.
+  using PreparedKey = std::tuple<const Sprite*, int, int, std::uint32_t, int>;
+  PreparedSprite Kept(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale);
   struct PreparedEntry {
     PreparedSprite sprite;
     std::uint64_t lastFrame = 0;
   };
   Sprite Load(const std::string& name);
-  PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint);
+  PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale);
   PreparedSprite PrepareFill(int width, int height, engine::Color color);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::function<void(const std::string&)> log_;
+  PictureLayouts layouts_;
   std::map<std::string, Sprite, std::less<>> sprites_;  // texture nullptr: missing
   std::map<PreparedKey, PreparedEntry> prepared_;
   std::uint64_t frame_ = 0;

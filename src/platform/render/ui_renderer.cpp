@@ -192,7 +192,7 @@ void UiRenderer::DrawImage(const UiNode& node, const engine::Image& image, const
     return;
   }
   if (look.color.a == 0) return;
-  const PreparedSprite prepared = sprites_.Prepared(*sprite, whole.w, whole.h, look.color);
+  const PreparedSprite prepared = sprites_.Prepared(*sprite, whole.w, whole.h, look.color, letterbox_.scale());
   if (prepared.texture) {
     if (node.angle != 0)
       SDL_RenderCopyEx(renderer_, prepared.texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
@@ -211,7 +211,7 @@ void UiRenderer::DrawImage(const UiNode& node, const engine::Image& image, const
   }
   if (look.highlight) {
     // The sprite's own shape, lightened. Only the one button under the pointer takes this path.
-    const PreparedSprite plain = sprites_.Prepared(*sprite, whole.w, whole.h, {255, 255, 255, 255});
+    const PreparedSprite plain = sprites_.Prepared(*sprite, whole.w, whole.h, {255, 255, 255, 255}, letterbox_.scale());
     if (!plain.texture) return;
     SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_ADD);
     SDL_SetTextureAlphaMod(plain.texture, 56);

@@ -25,4 +25,10 @@ std::optional<PlayerRig> PlayerRig::Find(const engine::Engine& engine) {
   return rig;
 }
 
+float PlayerRig::Yaw() const {
+  float yaw = root ? root->transform().rotation.y : 0.0f;
+  if (look) yaw += look->object().transform().rotation.y;
+  return yaw;
+}
+
 }  // namespace shooter

@@ -29,6 +29,9 @@ struct PlayerRig {
 
   // The active object "Player" and its parts; nothing when there is no such object.
   static std::optional<PlayerRig> Find(const engine::Engine& engine);
+
+  // Where the player faces on the floor plan, in degrees: the body's turn plus the camera's.
+  float Yaw() const;
 };
 
 }  // namespace shooter

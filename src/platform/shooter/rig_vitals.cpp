@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/shooter/audio_source.h"
 #include "platform/shooter/level_hooks.h"
 #include "platform/shooter/tracked_objects.h"
 
@@ -27,8 +28,10 @@ void RigVitals::Heal(float amount, bool /*flag*/) {
 
 void RigVitals::TakeDamage(float amount) {
   if (dead_ || !(amount > 0)) return;
-  currentHealth -= amount;
+  // Health stops at 0: what is left is scored after a win, and a blow past death is no debt.
+  currentHealth = std::max(currentHealth - amount, 0.0f);
   SetPainOverlay(true);
+  if (auto* sound = object().Get<AudioSource>()) sound->Play();
   // Even a zero time shows the overlay for one frame.
   pain_left_ = std::max(painOverlaySeconds, 1e-6f);
   if (currentHealth <= 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's health ("FPS Player"), on the 0 to 200 scale, with the screen objects that show
-// hurt and aim. A hurt shows the pain overlay for a short while; health at 0 or below reports the
-// player's death to the level once, and the rig stays dead.
+// hurt and aim. A hurt shows the pain overlay for a short while and plays the body's audio
+// source; health at 0 or below reports the player's death to the level once, and the rig stays
+// dead.
 #include "platform/engine/behaviour.h"
 
 namespace shooter {
@@ -23,7 +24,7 @@ class RigVitals : public engine::Behaviour {
   void Heal(float amount, bool flag);
   // Heal for scene bindings and automation, whose methods take one argument.
   void HealBy(float amount) { Heal(amount, false); }
-  // Loses `amount` hit points (positive amounts only) and shows the pain overlay.
+  // Loses `amount` hit points (positive amounts only), down to 0, and shows the pain overlay.
   void TakeDamage(float amount);
   bool IsDead() const { return dead_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sound/format.h"
+#include "platform/sound/pan.h"
 
 namespace sound {
 namespace {
@@ -15,6 +16,7 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out) {
   }
   const float* samples = voice.clip->samples.data();
   const float gain = voice.volume * class_gain;
+  const StereoGain side = PanGain(voice.pan);
   const std::size_t frames = out.size() / kChannels;
   for (std::size_t i = 0; i < frames; ++i) {
     if (voice.fade.Silenced()) {
@@ -32,17 +34,21 @@ void MixVoice(Voice& voice, float class_gain, std::span<float> out) {
       // Most of what plays is at a steady level: the rest of the block, up to the clip's end, at
       // one gain, in a loop the compiler can vectorise. The same sums as frame by frame.
       const auto g = static_cast<float>(gain * voice.fade.Level());
+      const float gl = g * side.left, gr = g * side.right;
       const std::size_t run = std::min(frames - i, clip_frames - voice.position);
       const float* in = samples + voice.position * 2;
       float* to = out.data() + i * 2;
-      for (std::size_t k = 0; k < run * 2; ++k) to[k] += in[k] * g;
+      for (std::size_t k = 0; k < run; ++k) {
+        to[2 * k] += in[2 * k] * gl;
+        to[2 * k + 1] += in[2 * k + 1] * gr;
+      }
       voice.position += run;
       i += run - 1;
       continue;
     }
     const auto g = static_cast<float>(gain * voice.fade.Level());
-    out[i * 2] += samples[voice.position * 2] * g;
-    out[i * 2 + 1] += samples[voice.position * 2 + 1] * g;
+    out[i * 2] += samples[voice.position * 2] * (g * side.left);
+    out[i * 2 + 1] += samples[voice.position * 2 + 1] * (g * side.right);
     voice.fade.Step();
     ++voice.position;
   }
@@ -57,7 +63,6 @@ void MixBlock(std::vector<Voice>& voices, const GlobalVolumes& globals, std::spa
   for (Voice& voice : voices) {
     if (!voice.ended) MixVoice(voice, globals.For(voice.kind), out);
   }
-  for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
 }  // namespace sound

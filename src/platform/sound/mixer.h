@@ -9,7 +9,8 @@
 namespace sound {
 
 // `out` is interleaved stereo and its size sets the block length. Each voice is heard at
-// its own volume x its class's global volume x its fade; the sum is clamped to [-1, 1].
+// its own volume x its class's global volume x its fade, each side by its pan. The sum is
+// left as it is: the master bus's limiter keeps it under full scale.
 // A voice that reaches the end of a one-shot clip or of its fade-out is marked ended.
 void MixBlock(std::vector<Voice>& voices, const GlobalVolumes& globals, std::span<float> out);
 

@@ -26,7 +26,7 @@ SoundKit::SoundKit(std::unique_ptr<AudioBackend> backend)
 SoundKit::~SoundKit() = default;
 
 int SoundKit::Start(SoundClass kind, const ClipRef& clip, float volume, bool loop, bool persist,
-                    float fadeInSeconds, float fadeOutSeconds) {
+                    float fadeInSeconds, float fadeOutSeconds, const SoundSource& source) {
   const int id = next_id_;
   next_id_ = next_id_ == INT_MAX ? 1 : next_id_ + 1;
   if (!clip || clip->FrameCount() == 0) return id;
@@ -35,6 +35,8 @@ int SoundKit::Start(SoundClass kind, const ClipRef& clip, float volume, bool loo
   voice.kind = kind;
   voice.clip = clip;
   voice.volume = ClampVolume(volume);
+  voice.pan = std::isfinite(source.pan) ? std::clamp(source.pan, -1.0f, 1.0f) : 0.0f;
+  voice.source = source.path;
   voice.loop = loop;
   voice.persist = persist;
   voice.fade_out_seconds = fadeOutSeconds;
@@ -53,8 +55,8 @@ int SoundKit::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persi
   return Start(SoundClass::Music, clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds);
 }
 
-int SoundKit::PlaySound(const ClipRef& clip, float volume, bool loop) {
-  return Start(SoundClass::Sound, clip, volume, loop, false, 0.0f, 0.0f);
+int SoundKit::PlaySound(const ClipRef& clip, float volume, bool loop, const SoundSource& source) {
+  return Start(SoundClass::Sound, clip, volume, loop, false, 0.0f, 0.0f, source);
 }
 
 int SoundKit::PlayUISound(const ClipRef& clip) { return PlayUISound(clip, 1.0f); }
@@ -110,6 +112,7 @@ void SoundKit::Advance(double realSeconds) {
 
 void SoundKit::MixOneBlock() {
   MixBlock(table_->voices, globals_, block_);
+  master_.Process(block_);
   table_->RemoveEnded();
   backend_->Write(block_);
   frames_mixed_ += kBlockFrames;
@@ -120,7 +123,7 @@ std::vector<MusicTrack> SoundKit::PlayingMusic() const {
   for (const Voice& voice : table_->voices) {
     if (voice.kind != SoundClass::Music || voice.ended) continue;
     tracks.push_back(MusicTrack{voice.id, voice.clip->name, voice.volume, voice.loop, voice.persist,
-                                voice.fade.FadingOut()});
+                                voice.fade.FadingOut(), voice.position, voice.clip->FrameCount()});
   }
   return tracks;
 }

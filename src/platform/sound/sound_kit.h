@@ -10,6 +10,7 @@
 #include "platform/sound/audio_backend.h"
 #include "platform/sound/audio_handle.h"
 #include "platform/sound/clip.h"
+#include "platform/sound/limiter.h"
 #include "platform/sound/sound_class.h"
 
 namespace sound {
@@ -24,6 +25,15 @@ struct MusicTrack {
   bool loop = false;
   bool persist = false;
   bool fadingOut = false;  // stopped or replaced, still heard until its fade ends
+  std::size_t position = 0;    // the next frame of its clip to be mixed
+  std::size_t clipFrames = 0;  // the clip's length: a loop wraps from here to frame 0
+};
+
+// Who plays a sound effect and where it sits: the source object's path (what automation and
+// replays name it by) and its place between the speakers.
+struct SoundSource {
+  std::string path;
+  float pan = 0.0f;  // -1 left .. 1 right
 };
 
 class SoundKit {
@@ -41,8 +51,8 @@ class SoundKit {
   // `currentMusicfadeOutSeconds`; `fadeOutSeconds` is this track's own fade when it is stopped.
   int PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
                 float fadeOutSeconds, float currentMusicfadeOutSeconds);
-  // A sound effect; it ends at the next scene change.
-  int PlaySound(const ClipRef& clip, float volume, bool loop);
+  // A sound effect, on the sound-effects bus; it ends at the next scene change.
+  int PlaySound(const ClipRef& clip, float volume, bool loop, const SoundSource& source = {});
   // An interface sound, played once; it is not cut by a scene change.
   int PlayUISound(const ClipRef& clip);
   int PlayUISound(const ClipRef& clip, float volume);
@@ -81,7 +91,7 @@ class SoundKit {
 
  private:
   int Start(SoundClass kind, const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-            float fadeOutSeconds);
+            float fadeOutSeconds, const SoundSource& source = {});
   void StopClass(SoundClass kind);
   void MixOneBlock();
 
@@ -92,6 +102,7 @@ class SoundKit {
   double elapsed_seconds_ = 0.0;
   std::uint64_t frames_mixed_ = 0;
   std::vector<float> block_;
+  Limiter master_;
 };
 
 }  // namespace sound

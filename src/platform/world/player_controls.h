@@ -1,6 +1,7 @@
 #pragma once
-// One frame of the player's intent, whoever produced it: the window from keys and mouse, the bot
-// from what it sees. The level applies both the same way.
+// One frame of the player's intent, whoever produced it: the window's keys and mouse, the
+// driver's input commands and the bot's decisions all reach it through the same input events
+// (input::PlayerInput). The level applies it.
 #include <cstdint>
 
 namespace world {
@@ -16,21 +17,6 @@ struct PlayerControls {
   std::int32_t weaponNumber = 0;  // 1..9 pressed this frame: the n-th owned weapon; 0 none
   std::int32_t wheel = 0;         // wheel notches this frame, forward positive: next owned weapon
   bool throwGrenade = false;      // pressed this frame
-  bool pause = false;             // Escape pressed this frame
 };
-
-// Keys and mouse as the window samples them for one frame.
-struct DeviceInput {
-  bool w = false, a = false, s = false, d = false, shift = false;
-  bool leftMouse = false;
-  bool pressedR = false, pressedG = false, pressedEscape = false;
-  std::int32_t pressedDigit = 0;  // 1..9, 0 none
-  float mouseDx = 0, mouseDy = 0;
-  std::int32_t wheel = 0;
-};
-
-// The usual layout: WASD moves, Shift sprints, the mouse looks, left button fires, R reloads,
-// 1-9 and the wheel choose a weapon, G throws a grenade, Escape pauses.
-PlayerControls ControlsFrom(const DeviceInput& input);
 
 }  // namespace world

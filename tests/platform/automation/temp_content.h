@@ -6,7 +6,8 @@
 
 namespace automation_test {
 
-// A content folder: game.json naming `first_scene`, and scenes/NAME.json for each scene.
+// A content folder: game.json naming `first_scene`, the shipped controls.json, and
+// scenes/NAME.json for each scene.
 void WriteContent(const std::filesystem::path& folder, const std::string& first_scene,
                   const std::map<std::string, std::string>& scenes);
 

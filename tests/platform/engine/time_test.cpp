@@ -95,6 +95,44 @@ TEST_F(Sequences, AWaitIsStretchedWhileTheScaleIsZeroButAFrameWaitIsNot) {
   EXPECT_EQ(journal().Count("Resume A"), 1);
 }
 
+// The application's hold (a full-screen ad over the game): like a scale of 0 for everything on
+// the game clock, frames and frame waits go on, and the scale the game set is left alone. A hold
+// that begins during a frame keeps that frame's time from reaching the clock.
+TEST_F(Sequences, AHeldClockStandsStillWhateverTheScaleAndLeavesTheScaleAlone) {
+  Load(Node("A") + "," + Node("B"));
+  std::vector<float> deltas;
+  journal().On("A", Stage::Frame, [&](Probe& a) { deltas.push_back(a.engine().deltaTime()); });
+  P("A").StartSequence(P("A").WaitSeconds(0.3f));
+  P("B").StartSequence(P("B").WaitFrames(1));
+  ASSERT_TRUE(P("A").InvokeRepeating("Tick", 0.1, 0.1));
+  bool held = true;
+  e.SetClockHold([&] { return held; });
+  const double clock = e.time();
+  deltas.clear();
+  Steps(10);
+  EXPECT_EQ(e.time(), clock);
+  EXPECT_EQ(e.timeScale(), 1);
+  EXPECT_TRUE(e.ClockHeld());
+  EXPECT_THAT(deltas, testing::Each(0.0f));
+  EXPECT_EQ(journal().Count("Resume A"), 0);
+  EXPECT_EQ(journal().Count("Tick A"), 0);
+  EXPECT_EQ(journal().Count("Resume B"), 1) << "frame waits go on";
+  EXPECT_GT(e.realTime(), 0.9);
+
+  held = false;
+  Steps(3);
+  EXPECT_EQ(journal().Count("Resume A"), 0);
+  e.Step(kFrame);
+  EXPECT_EQ(journal().Count("Resume A"), 1);
+  EXPECT_GE(journal().Count("Tick A"), 3);
+
+  // Held from the middle of a frame: that frame's time does not reach the clock.
+  journal().On("B", Stage::Frame, [&](Probe&) { held = true; });
+  const double before = e.time();
+  e.Step(kFrame);
+  EXPECT_EQ(e.time(), before);
+}
+
 TEST_F(Sequences, StartedByNameWithAnArgument) {
   Load(Node("A"));
   Probe& a = P("A");

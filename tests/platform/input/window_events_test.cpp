@@ -1,18 +1,21 @@
-// SDL events as the window hands them over, mapped through the letterbox.
+// SDL's events as the window hands them on: input events on the letterboxed canvas, and the
+// window's own requests.
 #include "platform/input/window_events.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/widgets.h"
-#include "platform/render/ui_scene.h"
+#include "input_test_support.h"
 
-namespace render_test {
+namespace input_test {
 namespace {
 
-SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+using input::InputEvent;
+using input::WindowRequest;
+
+SDL_Event Key(SDL_Scancode code, bool down = true, bool repeat = false) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = code;
   e.key.repeat = repeat ? 1 : 0;
   return e;
 }
@@ -26,48 +29,68 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   return e;
 }
 
-TEST(WindowEvents, KeysAndClosingMapToTheirRequests) {
-  UiScene scene;
-  scene.Load(Obj("Canvas", ""));
-  input::UiInput ui(scene.engine());
+TEST(WindowEvents, ClosingAndTheWindowsOwnKeysAreRequestsAndGoNoFurther) {
+  const input::KeyBindings keys = Controls();
   const auto box = render::Letterbox::Fit(1280, 720);
-  EXPECT_EQ(input::HandleEvent(Key(SDLK_F11), ui, box), input::WindowRequest::ToggleFullScreen);
-  EXPECT_EQ(input::HandleEvent(Key(SDLK_F12), ui, box), input::WindowRequest::Screenshot);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  EXPECT_EQ(input::HandleEvent(quit, ui, box), input::WindowRequest::Quit);
+  EXPECT_EQ(input::Translate(quit, box, keys).request, WindowRequest::Quit);
+  const input::WindowEvent full = input::Translate(Key(SDL_SCANCODE_F11), box, keys);
+  EXPECT_EQ(full.request, WindowRequest::ToggleFullScreen);
+  EXPECT_FALSE(full.input);
+  EXPECT_EQ(input::Translate(Key(SDL_SCANCODE_F12), box, keys).request, WindowRequest::Screenshot);
+  EXPECT_EQ(input::Translate(Key(SDL_SCANCODE_F12, true, true), box, keys).request, WindowRequest::None)
+      << "a held key's repeats are not requests";
 
-  EXPECT_EQ(input::HandleEvent(Key(SDLK_ESCAPE, true), ui, box), input::WindowRequest::None);
-  scene.engine().Step(1.0 / 60);
-  EXPECT_FALSE(scene.engine().BackKeyDown()) << "a held key's repeats are not presses";
-  EXPECT_EQ(input::HandleEvent(Key(SDLK_ESCAPE), ui, box), input::WindowRequest::None);
-  scene.engine().Step(1.0 / 60);
-  EXPECT_TRUE(scene.engine().BackKeyDown());
+  const input::WindowEvent escape = input::Translate(Key(SDL_SCANCODE_ESCAPE, true, true), box, keys);
+  ASSERT_TRUE(escape.input);
+  EXPECT_EQ(escape.input->kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(escape.input->key, K("Escape"));
+  EXPECT_TRUE(escape.input->repeat);
+  const input::WindowEvent up = input::Translate(Key(SDL_SCANCODE_W, false), box, keys);
+  ASSERT_TRUE(up.input);
+  EXPECT_EQ(up.input->kind, InputEvent::Kind::KeyUp);
 }
 
-TEST(WindowEvents, TheLeftButtonClicksWhereTheLetterboxedCanvasIs) {
-  UiScene scene;
-  scene.Load(Obj("Go", Box(600, 300, 80, 80) + R"(, {"type": "Button"})"));
-  int clicks = 0;
-  scene.engine().Find("Go")->Get<engine::Button>()->AddListener([&] { ++clicks; });
-  input::UiInput ui(scene.engine());
+TEST(WindowEvents, PointerEventsLandOnTheLetterboxedCanvas) {
+  const input::KeyBindings keys = Controls();
   // A 1280x1000 window: the canvas at full size, 140 px down.
   const auto box = render::Letterbox::Fit(1280, 1000);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340, SDL_BUTTON_RIGHT), ui, box);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 640, 340, SDL_BUTTON_RIGHT), ui, box);
-  EXPECT_EQ(clicks, 0) << "only the left button clicks";
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340), ui, box);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 640, 340), ui, box);
-  EXPECT_EQ(clicks, 0) << "340 is above the button on the canvas";
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 640, 480), ui, box);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 640, 480), ui, box);
-  EXPECT_EQ(clicks, 1);
+  const input::WindowEvent down = input::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 480), box, keys);
+  ASSERT_TRUE(down.input);
+  EXPECT_EQ(down.input->key, input::kMouseLeft);
+  EXPECT_FLOAT_EQ(down.input->point.y, 340);
+  const input::WindowEvent right = input::Translate(Mouse(SDL_MOUSEBUTTONUP, 640, 480, SDL_BUTTON_RIGHT), box, keys);
+  ASSERT_TRUE(right.input);
+  EXPECT_EQ(right.input->kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(right.input->key, input::kMouseRight);
   // A high-density screen: window points are half the drawable pixels.
   const auto dense = render::Letterbox::Fit(2560, 1440);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340), ui, dense, 2.0f);
-  input::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 640, 340), ui, dense, 2.0f);
-  EXPECT_EQ(clicks, 2);
+  EXPECT_FLOAT_EQ(input::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340), dense, keys, 2.0f).input->point.x, 640);
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 240;
+  motion.motion.xrel = 7;
+  motion.motion.yrel = -3;
+  const input::WindowEvent moved = input::Translate(motion, box, keys);
+  ASSERT_TRUE(moved.input);
+  EXPECT_FLOAT_EQ(moved.input->point.y, 100);
+  EXPECT_FLOAT_EQ(moved.input->motion.x, 7);
+  EXPECT_FLOAT_EQ(moved.input->motion.y, -3);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(input::Translate(wheel, box, keys).input->wheel, -1) << "forward stays forward on a natural-scroll mouse";
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_EQ(input::Translate(focus, box, keys).input->kind, InputEvent::Kind::FocusLost);
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace input_test

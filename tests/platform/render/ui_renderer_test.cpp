@@ -57,6 +57,31 @@ TEST_F(UiRendererTest, TintMultipliesTheSpritesColourAndAlphaBlendsOverWhatIsBel
   EXPECT_PIXEL(scene, 250, 50, (engine::Color{127, 127, 127, 255}));
 }
 
+// A picture with a border is nine-sliced: drawn four times its size, its 4-pixel frame stays 4
+// pixels wide (times the canvas's scale in a larger window) while the middle fills the rest; a
+// picture without one is stretched whole, its frame with it.
+TEST_F(UiRendererTest, APictureWithABorderKeepsItsFrameAtItsSizeWhenDrawnLarger) {
+  scene.WriteFramedSprite("framed", 32, 32, 4, kRed, kGreen);
+  scene.WriteFramedSprite("stretched", 32, 32, 4, kRed, kGreen);
+  scene.WritePictureLayouts(R"({"pictures": {"framed": {"border": [4, 4, 4, 4]}}})");
+  scene.Load(Obj("Sliced", Box(100, 100, 128, 128) + "," + ImageOf("framed")) + "," +
+             Obj("Whole", Box(400, 100, 128, 128) + "," + ImageOf("stretched")));
+  scene.Draw();
+  for (int at : {1, 3}) {
+    EXPECT_PIXEL(scene, 100 + at, 164, kRed);
+    EXPECT_PIXEL(scene, 164, 100 + at, kRed);
+    EXPECT_PIXEL(scene, 227 - at + 1, 164, kRed);
+  }
+  for (int at : {6, 10, 60})
+    EXPECT_PIXEL(scene, 100 + at, 164, kGreen) << "the frame grew";
+  EXPECT_PIXEL(scene, 400 + 10, 164, kRed) << "a picture without a border is stretched whole";
+
+  // At twice the canvas size the frame is drawn at twice its size, still not four times.
+  scene.Draw(2560, 1440);
+  EXPECT_PIXEL(scene, 200 + 6, 328, kRed);
+  EXPECT_PIXEL(scene, 200 + 12, 328, kGreen);
+}
+
 TEST_F(UiRendererTest, AMissingOrUnsafeSpriteDrawsItsColour) {
   scene.Load(Obj("Missing", Box(0, 0, 100, 100) + "," + ImageOf("no_such_picture", kGreen)) + "," +
              Obj("Escaping", Box(200, 0, 100, 100) + "," + ImageOf("../sprites/white", kRed)) + "," +

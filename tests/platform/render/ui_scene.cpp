@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string_view>
 #include <stdexcept>
@@ -61,6 +62,25 @@ void UiScene::WriteSprite(const std::string& name, int w, int h, engine::Color c
   const int saved = IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
   if (saved != 0) throw std::runtime_error(IMG_GetError());
+}
+
+void UiScene::WriteFramedSprite(const std::string& name, int w, int h, int frame, engine::Color edge,
+                                engine::Color middle) {
+  WriteSprite(name, w, h, edge);
+  const std::string file = (folder_.path() / "sprites" / (name + ".png")).string();
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) throw std::runtime_error(IMG_GetError());
+  const SDL_Rect inner{frame, frame, w - 2 * frame, h - 2 * frame};
+  SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, middle.r, middle.g, middle.b, middle.a));
+  const int saved = IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  if (saved != 0) throw std::runtime_error(IMG_GetError());
+}
+
+void UiScene::WritePictureLayouts(const std::string& json) {
+  std::filesystem::create_directories(folder_.path() / "sprites");
+  std::ofstream out(folder_.path() / "sprites" / "pictures.json", std::ios::binary);
+  out << json;
 }
 
 void UiScene::Load(const std::string& objects) {

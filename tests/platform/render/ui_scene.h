@@ -26,6 +26,10 @@ class UiScene {
   UiScene();
   // content/sprites/NAME.png, one colour all over.
   void WriteSprite(const std::string& name, int w, int h, engine::Color color);
+  // The same with a frame: the pixels within `frame` of an edge are `edge`, the rest `middle`.
+  void WriteFramedSprite(const std::string& name, int w, int h, int frame, engine::Color edge, engine::Color middle);
+  // content/sprites/pictures.json, as given.
+  void WritePictureLayouts(const std::string& json);
   // Loads {"objects": [objects]} and runs its first frame.
   void Load(const std::string& objects);
   // Draws the current frame at `width` x `height` (a new canvas when the size changes).

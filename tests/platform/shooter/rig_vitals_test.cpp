@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "kit_test_support.h"
 #include "platform/shooter/rig_vitals.h"
 
@@ -91,6 +93,15 @@ TEST_F(RigVitalsTest, DeathIsReportedOnceAndTheRigStaysDead) {
   EXPECT_EQ(Controller().failures, 1);
   EXPECT_FLOAT_EQ(Vitals().currentHealth, 0);
   EXPECT_TRUE(Controller().deaths.empty());
+}
+
+TEST_F(RigVitalsTest, ABlowPastDeathLeavesHealthAtZero) {
+  for (const float blow : {500.0f, 1e30f, std::numeric_limits<float>::infinity()}) {
+    LoadWithHealth(200);
+    Vitals().TakeDamage(blow);
+    EXPECT_EQ(Vitals().currentHealth, 0.0f) << blow;
+    EXPECT_TRUE(Vitals().IsDead());
+  }
 }
 
 TEST_F(RigVitalsTest, WithoutAControllerADeathWritesOneLogLine) {

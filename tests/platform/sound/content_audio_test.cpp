@@ -68,5 +68,26 @@ TEST(ContentAudio, StoryTracksAreDistinct) {
     }
 }
 
+// The music loops: the step from a track's last sample to its first is no larger than the steps
+// the music itself takes around it, so the loop point makes no click.
+TEST(ContentAudio, MusicLoopsWithoutAJumpAtTheLoopPoint) {
+  ClipLibrary library(kContent);
+  for (const char* name : {"menu_music", "story_music_0", "story_music_1", "story_music_2", "story_music_3"}) {
+    SCOPED_TRACE(name);
+    const ClipResult r = library.Load(name);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<float>& s = r.clip->samples;
+    const std::size_t frames = r.clip->FrameCount(), around = 2400;
+    ASSERT_GT(frames, 2 * around);
+    for (int channel = 0; channel < 2; ++channel) {
+      auto at = [&](std::size_t f) { return s[(f % frames) * 2 + static_cast<std::size_t>(channel)]; };
+      float largest = 0;  // the largest step within 50 ms either side of the loop point
+      for (std::size_t f = frames - around; f < frames + around; ++f)
+        if (f != frames) largest = std::max(largest, std::abs(at(f) - at(f - 1)));
+      EXPECT_LE(std::abs(at(frames) - at(frames - 1)), largest) << "channel " << channel;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sound

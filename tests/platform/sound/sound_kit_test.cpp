@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/sound/limiter.h"
+#include "platform/sound/pan.h"
 #include "sound_test_support.h"
 
 namespace sound {
@@ -300,12 +302,21 @@ TEST_F(SoundKitTest, LoopingClipComesOutSampleForSampleAcrossBlocks) {
   }
 }
 
-TEST_F(SoundKitTest, SumIsClampedAtTheOutput) {
-  kit_.PlaySound(ConstantClip("a", 0.7f, -0.7f, 1.0), 1.0f, false);
-  kit_.PlaySound(ConstantClip("b", 0.6f, -0.6f, 1.0), 1.0f, false);
-  Run(0.1);
-  ExpectLevel(Recent(0.1, 0), 1.0);
-  ExpectLevel(Recent(0.1, 1), -1.0);
+// Shots, clicks and music that add up past full scale come out under the limiter's ceiling on
+// both sides at once; once they end, the gain comes back and a quiet sound is heard as it is.
+TEST_F(SoundKitTest, TheMasterLimiterKeepsCoincidingSoundsUnderFullScale) {
+  kit_.PlaySound(ConstantClip("a", 0.7f, -0.7f, 0.5), 1.0f, false);
+  kit_.PlaySound(ConstantClip("b", 0.6f, -0.3f, 0.5), 1.0f, false);
+  kit_.PlayMusic(ConstantClip("music", 0.2f, 2.0), 1.0f, true, false, 0.0f, 0.0f, 0.0f);
+  Run(0.4);
+  float peak = 0.0f;
+  for (float sample : mix_) peak = std::max(peak, std::abs(sample));
+  EXPECT_LE(peak, Limiter::kCeiling + 1e-6f);
+  EXPECT_GT(peak, 0.9f) << "the loud part is limited, not silenced";
+  // The left side sums to 1.5 and the right to -0.8: one gain for both keeps their ratio.
+  EXPECT_NEAR(SampleAt(mix_, Now() - 1, 1) / SampleAt(mix_, Now() - 1, 0), -0.8 / 1.5, 1e-4);
+  Run(1.5);  // the effects ended at 0.5 s; the music alone, well under the ceiling
+  ExpectLevel(Recent(0.2, 0), 0.2);
 }
 
 TEST_F(SoundKitTest, AdvanceMixesWholeBlocksAndCarriesTheRest) {
@@ -361,6 +372,27 @@ TEST_F(SoundKitTest, VolumesOutsideZeroToOneAreClamped) {
   EXPECT_EQ(kit_.PlayingMusic().at(0).volume, 1.0f);
   Run(0.1);
   ExpectLevel(Recent(0.1), 0.5);
+}
+
+// A sound effect carries its place between the speakers: centred it is full on both sides (so
+// sounds without a place keep their level), hard right is silent on the left, and halfway keeps
+// the power of the two sides together.
+TEST_F(SoundKitTest, AnEffectIsHeardOnEachSideByItsPan) {
+  struct Case {
+    float pan;
+    double left, right;
+  };
+  const double half_left = std::sqrt(2.0) * std::cos(0.75 * 3.14159265358979 / 2);  // about 0.54
+  for (const Case c : {Case{0.0f, 0.5, 0.5}, Case{1.0f, 0.0, 0.5}, Case{-1.0f, 0.5, 0.0},
+                       Case{0.5f, 0.5 * half_left, 0.5}, Case{7.0f, 0.0, 0.5}}) {
+    SCOPED_TRACE(c.pan);
+    std::vector<float> mix;
+    SoundKit kit(std::make_unique<CaptureBackend>(&mix));
+    kit.PlaySound(ConstantClip("enemy_shot", 0.5f, 1.0), 1.0f, false, {"/AllLevels/Level1/LevelEnemy/Enemy1", c.pan});
+    kit.Advance(0.1);
+    ExpectLevel(MeanLevel(mix, 0, FramesOf(0.05), 0), c.left);
+    ExpectLevel(MeanLevel(mix, 0, FramesOf(0.05), 1), c.right);
+  }
 }
 
 }  // namespace

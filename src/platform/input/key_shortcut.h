@@ -1,0 +1,31 @@
+#pragma once
+// A key for a button on screen. While its object's button is drawn and interactable, a key bound
+// to `action` presses it as a tap would (PlayerInput looks for these). `hint`, when set, shows the
+// key on the button ("H", "Esc") through `hintFormat`, where "{key}" stands for the key; it is
+// written again whenever the bindings change. On an object without a button it is a hint alone
+// ("Hold {key} for the cursor").
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/widgets.h"
+
+namespace input {
+
+class KeyShortcut : public engine::Behaviour {
+ public:
+  std::string action;
+  engine::Ref<engine::Text> hint;
+  std::string hintFormat = "{key}";
+
+ protected:
+  void OnEnable() override { ShowHint(); }
+  void OnFrame() override;
+
+ private:
+  void ShowHint();
+  std::uint32_t shown_version_ = 0;  // of the bindings the hint was written from; 0: not yet
+};
+
+}  // namespace input

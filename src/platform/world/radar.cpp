@@ -1,0 +1,145 @@
+#include "platform/world/radar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace world {
+namespace {
+
+struct Rgba {
+  std::uint8_t r, g, b;
+  float a;  // 0..1
+};
+
+constexpr Rgba kDisc{14, 20, 24, 0.55f};
+constexpr Rgba kRing{200, 210, 215, 0.18f};
+constexpr Rgba kWedge{230, 240, 240, 0.10f};
+constexpr Rgba kPlayer{245, 248, 245, 0.95f};
+constexpr Rgba kEnemy{235, 64, 52, 1.0f};
+constexpr Rgba kEnemyEdge{40, 8, 8, 0.9f};
+
+// `coverage` of the pixel (0..1) by a shape of colour `c`, blended over what is there.
+void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
+  const auto a = static_cast<std::uint32_t>(std::clamp(c.a * coverage, 0.0f, 1.0f) * 256.0f);
+  if (a == 0) return;
+  const std::uint32_t keep = 256 - a;
+  const std::uint32_t r = ((p & 0xFF) * keep + c.r * a) >> 8;
+  const std::uint32_t g = ((p >> 8 & 0xFF) * keep + c.g * a) >> 8;
+  const std::uint32_t b = ((p >> 16 & 0xFF) * keep + c.b * a) >> 8;
+  p = r | g << 8 | b << 16 | 0xFF000000u;
+}
+
+// Every pixel of the box around a shape (clipped to the frame) gets the colour by its coverage:
+// `inside` gives the signed distance of a pixel's centre from the shape's edge, positive inside,
+// and the edge is smoothed over one pixel.
+template <class Inside>
+void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(left)));
+  const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(right)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+  const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(bottom)));
+  for (int y = y0; y <= y1; ++y) {
+    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
+    for (int x = x0; x <= x1; ++x) {
+      const float d = inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      if (d > -0.5f) Blend(row[x], c, std::min(1.0f, d + 0.5f));
+    }
+  }
+}
+
+// The signed distance from a circle's edge, the square root taken only near the edge.
+float FromCircle(float dx, float dy, float r) {
+  const float d2 = dx * dx + dy * dy;
+  if (d2 <= (r - 1) * (r - 1) && r > 1) return 1;
+  if (d2 >= (r + 1) * (r + 1)) return -1;
+  return r - std::sqrt(d2);
+}
+
+void Disc(FrameBuffer& frame, float cx, float cy, float r, const Rgba& c) {
+  Paint(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, c,
+        [&](float x, float y) { return FromCircle(x - cx, y - cy, r); });
+}
+
+void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rgba& c) {
+  const float half = width / 2;
+  Paint(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, c, [&](float x, float y) {
+    return std::min(FromCircle(x - cx, y - cy, r + half), -FromCircle(x - cx, y - cy, r - half));
+  });
+}
+
+// A triangle by its corners, in either winding.
+void Triangle(FrameBuffer& frame, const float (&px)[3], const float (&py)[3], const Rgba& c) {
+  const float area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+  if (std::abs(area) < 1e-6f) return;
+  const float sign = area > 0 ? 1.0f : -1.0f;
+  // Each edge's line as nx x + ny y + k: the signed distance, positive on the triangle's side.
+  float nx[3], ny[3], k[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const float ex = px[j] - px[i], ey = py[j] - py[i];
+    const float length = std::max(std::hypot(ex, ey), 1e-6f);
+    nx[i] = -sign * ey / length;
+    ny[i] = sign * ex / length;
+    k[i] = -(nx[i] * px[i] + ny[i] * py[i]);
+  }
+  Paint(frame, std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}), std::max({px[0], px[1], px[2]}),
+        std::max({py[0], py[1], py[2]}), c, [&](float x, float y) {
+          return std::min({nx[0] * x + ny[0] * y + k[0], nx[1] * x + ny[1] * y + k[1], nx[2] * x + ny[2] * y + k[2]});
+        });
+}
+
+}  // namespace
+
+RadarMark PlaceOnRadar(const RadarPlacement& radar, Vec2 player, float yaw, Vec2 target) {
+  const Vec2 ahead = YawDirection(yaw);
+  const Vec2 right{ahead.y, -ahead.x};  // the view's right, as the 3D view draws it
+  const Vec2 offset = target - player;
+  const float scale = radar.range > 0 ? radar.radius / radar.range : 0;
+  RadarMark mark{Dot(offset, right) * scale, -Dot(offset, ahead) * scale, false};
+  const float out = std::hypot(mark.x, mark.y);
+  if (out > radar.radius) {
+    mark.x *= radar.radius / out;
+    mark.y *= radar.radius / out;
+    mark.beyond = true;
+  }
+  return mark;
+}
+
+void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
+               const std::vector<Vec2>& enemies) {
+  if (radar.radius < 4 || frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
+    return;
+  const float cx = radar.centerX, cy = radar.centerY, r = radar.radius;
+  Disc(frame, cx, cy, r, kDisc);
+  Ring(frame, cx, cy, r * 0.5f, std::max(1.0f, r * 0.012f), kRing);
+  // What the view shows: a wedge ahead, as wide as the field of view.
+  const float half = fieldOfView * 0.5f * kDegrees;
+  const float wedge_x[3] = {cx, cx + std::sin(half) * r, cx - std::sin(half) * r};
+  const float wedge_y[3] = {cy, cy - std::cos(half) * r, cy - std::cos(half) * r};
+  Triangle(frame, wedge_x, wedge_y, kWedge);
+  const float s = std::max(3.0f, r * 0.07f);
+  const float player_x[3] = {cx, cx + s * 0.8f, cx - s * 0.8f};
+  const float player_y[3] = {cy - s * 1.2f, cy + s * 0.8f, cy + s * 0.8f};
+  Triangle(frame, player_x, player_y, kPlayer);
+
+  const float dot = std::max(2.5f, r * 0.06f);
+  for (const Vec2& enemy : enemies) {
+    const RadarMark mark = PlaceOnRadar(radar, player, yaw, enemy);
+    if (!mark.beyond) {
+      Disc(frame, cx + mark.x, cy + mark.y, dot + 1, kEnemyEdge);
+      Disc(frame, cx + mark.x, cy + mark.y, dot, kEnemy);
+      continue;
+    }
+    // On the rim, an arrow pointing out towards it.
+    const float length = std::max(std::hypot(mark.x, mark.y), 1e-6f);
+    const float ux = mark.x / length, uy = mark.y / length;
+    const float tip_x = cx + ux * (r - 1), tip_y = cy + uy * (r - 1);
+    const float base_x = cx + ux * (r - dot * 3), base_y = cy + uy * (r - dot * 3);
+    const float arrow_x[3] = {tip_x, base_x - uy * dot * 1.4f, base_x + uy * dot * 1.4f};
+    const float arrow_y[3] = {tip_y, base_y + ux * dot * 1.4f, base_y - ux * dot * 1.4f};
+    Triangle(frame, arrow_x, arrow_y, kEnemy);
+  }
+}
+
+}  // namespace world
