@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/scene_loader.h"
@@ -258,13 +259,13 @@ ContentErrors Engine::CheckScene(std::string_view name) {
 
 const Json* Engine::ParsedScene(const std::string& name, std::string text, SceneBuilder& builder) {
   if (const auto kept = parsed_scenes_.find(name); kept != parsed_scenes_.end() && kept->second.text == text)
-    return &kept->second.doc;
+    return kept->second.doc.get();
   std::optional<Json> doc = builder.Parse(text);
   if (!doc) return nullptr;
   ParsedText& kept = parsed_scenes_[name];
   kept.text = std::move(text);
-  kept.doc = std::move(*doc);
-  return &kept.doc;
+  kept.doc = std::make_unique<Json>(std::move(*doc));
+  return kept.doc.get();
 }
 
 bool Engine::ActivateScene(const std::string& name) {

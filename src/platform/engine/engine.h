@@ -255,7 +255,7 @@ class Engine {
   std::map<std::string, std::string, std::less<>> scene_texts_;
   struct ParsedText {
     std::string text;
-    Json doc;
+    std::unique_ptr<Json> doc;  // kept by pointer: the engine's header names Json without defining it
   };
   std::map<std::string, ParsedText, std::less<>> parsed_scenes_;
 
