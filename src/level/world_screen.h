@@ -9,6 +9,9 @@
 // Outside a story scene Draw gives nullptr. The pictures come from the window's own loader
 // (SDL_image over content/sprites, one per PictureSet::SpriteNames()). The level's controls go
 // in through the application (input::PlayerInput), not here.
+#include <vector>
+
+#include "platform/engine/handle.h"
 #include "platform/world/picture.h"
 #include "platform/world/raycast_renderer.h"
 
@@ -19,6 +22,7 @@ class Engine;
 namespace level {
 
 class LevelWorld;
+class Radar;
 
 class WorldScreen {
  public:
@@ -31,6 +35,10 @@ class WorldScreen {
  private:
   void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
 
+  engine::Ref<LevelWorld> world_;  // as last found
+  engine::Ref<Radar> radar_;        // the same
+  world::View view_;
+  std::vector<world::Vec2> enemies_;  // the living ones' places, for the radar
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;

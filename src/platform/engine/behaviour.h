@@ -49,7 +49,11 @@ class Behaviour {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
+  // The default per-frame stage does nothing, and says so for its type, so that the engine stops
+  // calling it (an override does not call this one).
+  virtual void OnFrame() {
+    if (type_) type_->frameless.store(true, std::memory_order_relaxed);
+  }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

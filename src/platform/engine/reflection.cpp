@@ -71,10 +71,22 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 }
 
 std::string ObjectPathOf(const GameObject* object) {
-  if (!object) return {};
   std::string path;
-  for (const GameObject* o = object; o; o = o->parent()) path = "/" + o->name() + path;
+  WriteObjectPath(object, path);
   return path;
+}
+
+void WriteObjectPath(const GameObject* object, std::string& path) {
+  // Measured first, then filled from the end: the names are the ancestors' from the root down.
+  std::size_t length = 0;
+  for (const GameObject* o = object; o; o = o->parent()) length += 1 + o->name().size();
+  path.resize(length);
+  std::size_t at = length;
+  for (const GameObject* o = object; o; o = o->parent()) {
+    at -= o->name().size();
+    path.replace(at, o->name().size(), o->name());
+    path[--at] = '/';
+  }
 }
 
 std::optional<std::string> BehaviourTypeMismatch(GameObject& object, const std::type_info& type,

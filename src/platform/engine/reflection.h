@@ -3,6 +3,7 @@
 // value is read from scene data and written back is in field_codecs.h; this header names JSON
 // values only, so most files never parse the JSON library.
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,6 +105,9 @@ struct TypeInfo {
   std::function<bool(const Behaviour&)> is_instance;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Learned the first time one of the type runs its per-frame stage and it is the empty default:
+  // from then on the engine does not call it for any behaviour of the type.
+  mutable std::atomic<bool> frameless{false};
 
   const FieldInfo* Field(std::string_view field_name) const;
   const MethodInfo* Method(std::string_view method_name) const;
@@ -148,6 +152,8 @@ struct EnumNames {
 };
 
 std::string ObjectPathOf(const GameObject* object);
+// The same into `path`, reusing the room it has (for code that names an object every frame).
+void WriteObjectPath(const GameObject* object, std::string& path);
 std::optional<std::string> BehaviourTypeMismatch(GameObject& object, const std::type_info& type,
                                                  const std::string& wanted, Behaviour** out);
 // The behaviour of `copy` that stands where `original` stands on its own object.
