@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "flow/load_routine.h"
+#include "platform/engine/load_routine.h"
 #include "platform/engine/engine.h"
 #include "services/game_analytics.h"
 
@@ -17,7 +17,7 @@ engine::Sequence Loading::LoadScene(std::string sceneName) {
 }
 
 engine::Sequence Loading::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, {});
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, {});
 }
 
 namespace {

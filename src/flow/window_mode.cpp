@@ -11,7 +11,7 @@
 
 #include "flow/frame_pacing.h"
 #include "flow/run_modes.h"
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/engine/link_opener.h"
 #include "platform/input/window_events.h"
 #include "platform/render/sdl_libraries.h"
@@ -142,7 +142,7 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   input::PlayerInput& player = app->input();
   player.SetPlayerPresent();  // someone sits at the window from the start
   bool captured = false;
-  level::WorldScreen world;
+  flow::WorldScreen world;
   world.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
   const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();

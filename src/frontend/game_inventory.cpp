@@ -9,7 +9,7 @@
 #include "frontend/list_index.h"
 #include "frontend/menu.h"
 #include "frontend/number_format.h"
-#include "frontend/service_calls.h"
+#include "services/service_calls.h"
 #include "frontend/update_ui.h"
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
@@ -91,7 +91,7 @@ void GameInventory::CreatGameInventory() {
 }
 
 void GameInventory::StoreButtonClicked() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const StoreData* stores = StoreData::instance.get();
   const auto store = frontend::SelectedListIndex(engine(), stores ? stores->allStoreInformation.size() : 0, "the store tabs");
   if (!store) return;
@@ -100,7 +100,7 @@ void GameInventory::StoreButtonClicked() {
 }
 
 void GameInventory::JustUpdateWeaponStatus() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const frontend::InventorySelection shown = frontend::InventorySelection::Read(engine());
   // An entry is a position in the weapon list; in a smaller store it names no item, so it is ignored.
   const std::size_t count = std::min(allInventoryInformation.size(), shown.ItemCount());

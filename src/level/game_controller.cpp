@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/game_data.h"
-#include "flow/load_routine.h"
+#include "platform/engine/load_routine.h"
 #include "level/level_arithmetic.h"
 #include "level/world_pose.h"
 #include "platform/engine/engine.h"
@@ -572,7 +572,7 @@ void GameController::NextLevel() {
 }
 
 engine::Sequence GameController::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,10 +15,11 @@
 namespace engine {
 class Engine;
 }
-
 namespace level {
-
 class LevelWorld;
+}
+
+namespace flow {
 
 class WorldScreen {
  public:
@@ -29,11 +30,11 @@ class WorldScreen {
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
-  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+  void DrawRadar(const engine::Engine& engine, const level::LevelWorld& world, const world::View& view);
 
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;
 };
 
-}  // namespace level
+}  // namespace flow

@@ -1,4 +1,4 @@
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include "platform/render/letterbox.h"
 #include "platform/world/radar.h"
 
-namespace level {
+namespace flow {
 
 const world::FrameBuffer* WorldScreen::Draw(engine::Engine& engine, int width, int height) {
-  LevelWorld* world = engine.FindBehaviour<LevelWorld>();
+  level::LevelWorld* world = engine.FindBehaviour<level::LevelWorld>();
   if (!world || !world->Ready() || width <= 0 || height <= 0) return nullptr;
   if (frame_.width != width || frame_.height != height) frame_.Resize(width, height);
   const world::View view = world->View();
@@ -22,8 +22,8 @@ const world::FrameBuffer* WorldScreen::Draw(engine::Engine& engine, int width, i
   return &frame_;
 }
 
-void WorldScreen::DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view) {
-  const Radar* radar = engine.FindBehaviour<Radar>();
+void WorldScreen::DrawRadar(const engine::Engine& engine, const level::LevelWorld& world, const world::View& view) {
+  const level::Radar* radar = engine.FindBehaviour<level::Radar>();
   if (!radar || !(radar->range > 0)) return;
   // The canvas is fitted into the view as into the window the view is stretched over.
   const SDL_FRect at = render::Letterbox::Fit(frame_.width, frame_.height).ToPixels(render::PlacedRect(radar->object()));
@@ -35,4 +35,4 @@ void WorldScreen::DrawRadar(const engine::Engine& engine, const LevelWorld& worl
   world::DrawRadar(frame_, placement, view.eye, view.yaw, view.fieldOfView, world.LivingEnemyPositions());
 }
 
-}  // namespace level
+}  // namespace flow
