@@ -7,7 +7,6 @@
 #include "catalog/store_data.h"
 #include "frontend/inventory_selection.h"
 #include "frontend/list_index.h"
-#include "frontend/menu.h"
 #include "frontend/number_format.h"
 #include "services/service_calls.h"
 #include "frontend/update_ui.h"
@@ -34,12 +33,6 @@ const auto kRegistration = engine::Register<GameInventory>("GameInventory")
 
 void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();
-}
-
-// The pop-ups belong to the navigator, found by its object's name.
-Menu* Navigator(engine::Engine& engine) {
-  engine::GameObject* object = engine.Find("Menu");
-  return object ? object->Get<Menu>() : nullptr;
 }
 
 }  // namespace
@@ -138,12 +131,11 @@ void GameInventory::ItemBuyFromInventory() {
   chosen.Commit(engine());
   auto& prefs = engine().Prefs();
   const std::int32_t price = item->inventoryPrice;
-  Menu* menu = Navigator(engine());
 
   if (item->buyingType == InventoryGame::buyingType::Medal) {
     if (!economy->CheckRequiredMedal(price)) {
       engine().Log("Medal Is Low");
-      if (menu) menu->GoToPopUpFaildScreen();
+      purchasePopUps.failed();
       return;
     }
     economy->SubtractMedal(price);
@@ -151,7 +143,7 @@ void GameInventory::ItemBuyFromInventory() {
     UpdateSecondaryPrimaryUse();
   } else if (item->buyingType == InventoryGame::buyingType::Cash) {
     if (!economy->CheckRequiredCash(price)) {
-      if (menu) menu->GoToPopUpFaildScreen();
+      purchasePopUps.failed();
       return;
     }
     economy->SubtractCash(price);
@@ -162,7 +154,7 @@ void GameInventory::ItemBuyFromInventory() {
   } else {
     return;  // no currency: not for sale
   }
-  if (menu) menu->GoToPopUpSuccessfulScreen();
+  purchasePopUps.successful();
 }
 
 void GameInventory::ItemUseFromInventory() { UpdateSecondaryPrimaryUse(); }

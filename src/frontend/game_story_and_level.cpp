@@ -17,7 +17,12 @@ const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLeve
                                .Method("LevelButtonClicked", &GameStoryAndLevel::LevelButtonClicked);
 }  // namespace
 
-void GameStoryAndLevel::OnFirstFrame() { CreatGameStoryButton(); }
+void GameStoryAndLevel::OnFirstFrame() {
+  UpdateUI* ui = UpdateUI::instance.get();
+  if (ui && IsRegisteredInstance())
+    ui->levelButtonClicked.Set(SelfRef<engine::Behaviour>(), [this] { LevelButtonClicked(); });
+  CreatGameStoryButton();
+}
 
 void GameStoryAndLevel::CreatGameStoryButton() {
   UpdateUI* ui = UpdateUI::instance.get();

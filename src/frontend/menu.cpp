@@ -88,6 +88,11 @@ void ForwardToInventory(engine::Engine& engine, void (GameInventory::*operation)
 // Start and the back key
 
 void Menu::OnFirstFrame() {
+  if (GameInventory* inventory = GameInventory::instance.get()) {
+    const auto self = SelfRef<engine::Behaviour>();
+    inventory->purchasePopUps.successful.Set(self, [this] { GoToPopUpSuccessfulScreen(); });
+    inventory->purchasePopUps.failed.Set(self, [this] { GoToPopUpFaildScreen(); });
+  }
   services::ApplyStoredVolumes(engine());
   GoToMenuScreen();
   services::StartBackgroundMusicIfSilent(engine());
