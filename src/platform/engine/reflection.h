@@ -8,6 +8,8 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -99,6 +101,7 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  std::string registered_at;  // "file:line" of the registration, for messages
   std::function<std::unique_ptr<Behaviour>()> create;
   std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
   std::function<bool(const Behaviour&)> is_instance;
@@ -109,10 +112,19 @@ struct TypeInfo {
   const MethodInfo* Method(std::string_view method_name) const;
 };
 
+// Two different types registered under one name: scene data could not say which it means.
+class DuplicateTypeName : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class TypeRegistry {
  public:
   static TypeRegistry& Get();
-  TypeInfo& Add(std::string name);
+  // The type's registration, made on its first call. The same type may come again (its entry is
+  // returned); another type under a taken name throws DuplicateTypeName naming both places, and
+  // registrations run from static initialisers, so the game stops at start-up with that message.
+  TypeInfo& Add(std::string name, const std::type_info& type, std::source_location where = std::source_location::current());
   void Index(const std::type_info& type, const TypeInfo& info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(const std::type_info& type) const;
@@ -121,6 +133,7 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
   std::map<std::type_index, const TypeInfo*> by_type_;
+  std::map<const TypeInfo*, std::type_index> type_of_;
 };
 
 // Record types (catalogue entries): their fields, in registration order.
