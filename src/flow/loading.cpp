@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/engine/load_routine.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/load_routine.h"
 #include "services/game_analytics.h"
 
 void Loading::OnFirstFrame() {

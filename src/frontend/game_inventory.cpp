@@ -8,13 +8,13 @@
 #include "frontend/inventory_selection.h"
 #include "frontend/list_index.h"
 #include "frontend/number_format.h"
-#include "services/service_calls.h"
 #include "frontend/update_ui.h"
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/composite_key.h"
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
 
 namespace {
 

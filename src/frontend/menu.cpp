@@ -6,15 +6,15 @@
 
 #include "catalog/game_data.h"
 #include "frontend/game_inventory.h"
-#include "services/service_calls.h"
 #include "frontend/story_selection.h"
 #include "frontend/update_ui.h"
-#include "services/web_link.h"
 #include "frontend/widget_access.h"
 #include "platform/engine/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
+#include "services/web_link.h"
 
 namespace {
 

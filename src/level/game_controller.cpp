@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/game_data.h"
-#include "platform/engine/load_routine.h"
 #include "level/level_arithmetic.h"
 #include "level/world_pose.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/audio_source.h"
 #include "platform/shooter/look_control.h"

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/catalogue_lookup.h"
-#include "services/service_calls.h"
-#include "services/web_link.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
+#include "services/web_link.h"
 
 namespace hotGameData {
 

@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "flow/bot_run.h"
+#include "flow/world_screen.h"
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
 #include "level/radar.h"
-#include "flow/world_screen.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/input/player_input.h"
 #include "platform/shooter/rig_vitals.h"
 #include "scenarios/player_moves.h"
+#include "support/temp_folder.h"
 
 namespace {
 

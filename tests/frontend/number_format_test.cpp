@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "frontend/list_index.h"
-#include "services/web_link.h"
 #include "platform/engine/engine.h"
+#include "services/web_link.h"
 
 namespace {
 
