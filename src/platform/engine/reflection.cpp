@@ -57,8 +57,8 @@ TypeRegistry& TypeRegistry::Get() {
   return registry;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type, std::source_location where) {
-  const std::string place = std::string(where.file_name()) + ":" + std::to_string(where.line());
+TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type, const char* file, int line) {
+  const std::string place = std::string(file) + ":" + std::to_string(line);
   auto& slot = types_[name];
   if (!slot) {
     slot = std::make_unique<TypeInfo>();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -124,7 +123,10 @@ class TypeRegistry {
   // The type's registration, made on its first call. The same type may come again (its entry is
   // returned); another type under a taken name throws DuplicateTypeName naming both places, and
   // registrations run from static initialisers, so the game stops at start-up with that message.
-  TypeInfo& Add(std::string name, const std::type_info& type, std::source_location where = std::source_location::current());
+  // The place defaults to the caller's (the builtins, as the clang of the fuzz build has no
+  // std::source_location).
+  TypeInfo& Add(std::string name, const std::type_info& type, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE());
   void Index(const std::type_info& type, const TypeInfo& info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(const std::type_info& type) const;

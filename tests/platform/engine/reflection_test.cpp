@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <functional>
-#include <source_location>
 #include <sstream>
 #include <string>
 
@@ -158,16 +157,16 @@ std::string DuplicateMessage(const std::function<void()>& registration) {
 
 TEST(Registration, ASecondTypeUnderATakenNameFailsNamingBothTypesAndPlaces) {
   engine::TypeRegistry registry;
-  const auto first = std::source_location::current();
-  engine::TypeInfo& crate = registry.Add("Box", typeid(Crate), first);
+  const int first = __LINE__ + 1;
+  engine::TypeInfo& crate = registry.Add("Box", typeid(Crate));
   EXPECT_EQ(&registry.Add("Box", typeid(Crate)), &crate) << "the same type again is the same entry";
 
-  const auto second = std::source_location::current();
-  const std::string message = DuplicateMessage([&] { registry.Add("Box", typeid(Impostor), second); });
-  const std::string file = std::filesystem::path(first.file_name()).filename().string();
+  const int second = __LINE__ + 1;
+  const std::string message = DuplicateMessage([&] { registry.Add("Box", typeid(Impostor)); });
+  const std::string file = std::filesystem::path(__FILE__).filename().string();
   for (const std::string& part : {std::string("\"Box\" is registered twice"), std::string("enginetest::(anonymous namespace)::Crate"),
                                   std::string("enginetest::(anonymous namespace)::Impostor"),
-                                  file + ":" + std::to_string(first.line()), file + ":" + std::to_string(second.line())})
+                                  file + ":" + std::to_string(first), file + ":" + std::to_string(second)})
     EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
   EXPECT_EQ(registry.Find("Box"), &crate) << "the first registration stands";
   EXPECT_EQ(registry.Find(typeid(Impostor)), nullptr);
