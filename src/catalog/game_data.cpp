@@ -3,8 +3,7 @@
 #include "catalog/catalogue_lookup.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameData>("GameData")
-                                .Field("allStoryInformation", &GameData::allStoryInformation);
+const auto kRegistration = engine::Register<GameData>("GameData");
 }  // namespace
 
 const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {

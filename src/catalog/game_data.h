@@ -7,10 +7,11 @@
 #include "profile/single_instance.h"
 
 class GameData : public PersistentSingleInstance<GameData> {
+  REFLECTED_TYPE(GameData)
  public:
   GameData() { catalog::RegisterStoryRecords(); }
 
-  std::vector<Story::StoryInformation> allStoryInformation;  // a story's position is its story index S
+  REFLECTED_FIELD(std::vector<Story::StoryInformation>, allStoryInformation);  // a story's position is its story index S
 
   // Story `_storyNo`, or nullptr (with a log line) when there is no such story.
   const Story::StoryInformation* getSelectedStoryInformation(std::int32_t _storyNo) const;
