@@ -54,11 +54,16 @@ struct Window {
   }
 };
 
-float PixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer) {
-  int points = 0, pixels = 0, h = 0;
+input::WindowGeometry Geometry(SDL_Window* window, SDL_Renderer* renderer, const render::Letterbox& letterbox) {
+  int points = 0, pixels = 0, h = 0, pixels_h = 0;
   SDL_GetWindowSize(window, &points, &h);
-  SDL_GetRendererOutputSize(renderer, &pixels, &h);
-  return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+  SDL_GetRendererOutputSize(renderer, &pixels, &pixels_h);
+  input::WindowGeometry geometry;
+  geometry.letterbox = letterbox;
+  geometry.pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+  geometry.width = pixels;
+  geometry.height = pixels_h;
+  return geometry;
 }
 
 std::string ScreenshotName() {
@@ -94,11 +99,15 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
     SayNoDisplay(err, missing);
     return 1;
   }
+  // Fingers are heard as themselves; a mouse made up from them would fire and look as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   render::SdlLibraries video(SDL_INIT_VIDEO);
   if (!video.ok()) {
     SayNoDisplay(err, video.error());
     return 1;
   }
+  // Controllers are welcome, not needed: without them the game plays on.
+  render::SdlLibraries controllers(SDL_INIT_GAMECONTROLLER);
   if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
     SayNoDisplay(err, "only SDL's offscreen video driver is available");
     return 1;
@@ -139,8 +148,12 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   if (!audio_error.empty()) engine.Log("No audio device (" + audio_error + "); the game runs silent");
 
   render::UiRenderer ui(w.renderer, engine);
+  if (!controllers.ok()) engine.Log("No game controllers (" + controllers.error() + "); keyboard, mouse and touch play");
   input::PlayerInput& player = app->input();
   player.SetPlayerPresent();  // someone sits at the window from the start
+  // A touch screen shows the level's touch controls until a mouse or a key is used.
+  if (SDL_GetNumTouchDevices() > 0) player.devices().Use(input::Device::Touch);
+  input::WindowInput hands(player.bindings());
   bool captured = false;
   level::WorldScreen world;
   world.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
@@ -148,11 +161,9 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   while (running && !engine.QuitRequested()) {
-    const float pixels_per_point = PixelsPerPoint(w.window, w.renderer);
+    const input::WindowGeometry geometry = Geometry(w.window, w.renderer, ui.letterbox());
     for (SDL_Event event; SDL_PollEvent(&event);) {
-      const input::WindowEvent translated = input::Translate(event, ui.letterbox(), player.bindings(), pixels_per_point);
-      if (translated.input) player.Handle(*translated.input);
-      switch (translated.request) {
+      switch (hands.Feed(event, geometry, player)) {
         case input::WindowRequest::Quit: running = false; break;
         case input::WindowRequest::ToggleFullScreen: ToggleFullScreen(w.window); break;
         case input::WindowRequest::Screenshot: {

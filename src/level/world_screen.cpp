@@ -32,7 +32,8 @@ void WorldScreen::DrawRadar(const engine::Engine& engine, const LevelWorld& worl
   placement.centerY = at.y + at.h / 2;
   placement.radius = std::min(at.w, at.h) / 2 * std::clamp(radar->innerFraction, 0.0f, 1.0f);
   placement.range = radar->range;
-  world::DrawRadar(frame_, placement, view.eye, view.yaw, view.fieldOfView, world.LivingEnemyPositions());
+  world::DrawRadar(frame_, placement, view.eye, view.yaw, world::AngleAcross(view, frame_.width, frame_.height),
+                   world.LivingEnemyPositions());
 }
 
 }  // namespace level

@@ -59,6 +59,16 @@ void Blit(const Picture& picture, FrameBuffer& fb, int left, int top, int width,
 
 }  // namespace
 
+float FocalLength(const View& view, int height) {
+  const float half_across = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
+  const float wide = static_cast<float>(height) * 16.0f / 9.0f;
+  return std::max(wide, 1.0f) / 2 / half_across;
+}
+
+float AngleAcross(const View& view, int width, int height) {
+  return 2 * std::atan(static_cast<float>(width) / 2 / FocalLength(view, height)) / kDegrees;
+}
+
 std::vector<std::string> PictureSet::SpriteNames() {
   std::vector<std::string> names;
   for (int i = 0; i < kWallTextureCount; ++i) names.push_back("wall_" + std::to_string(i));
@@ -104,8 +114,8 @@ void RaycastRenderer::Render(const Grid& grid, const View& view, const PictureSe
 
 void RaycastRenderer::DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb) {
   const int w = fb.width, h = fb.height;
-  const float half_fov = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
-  const float focal = (static_cast<float>(w) / 2) / half_fov;
+  const float focal = FocalLength(view, h);
+  const float half_fov = (static_cast<float>(w) / 2) / focal;
   const float horizon = static_cast<float>(h) / 2 - std::tan(std::clamp(view.pitch, -89.0f, 89.0f) * kDegrees) * focal;
   const float above = view.wallHeight - view.eyeHeight, below = view.eyeHeight;
 
