@@ -264,9 +264,9 @@ TEST_F(LevelWorldTest, WeaponKeysChooseOwnedWeaponsAndLowGraphicsHalveTheView) {
   EXPECT_EQ(World()->View().weapon, world::HeldWeapon::Pistol);
   Frames(1, {.weaponNumber = 7});  // no seventh: nothing changes
   EXPECT_EQ(Rig().rack->currentSlot, 4);
-  Frames(1, {.wheel = 1});  // past the last owned weapon, back to the first
+  Frames(1, {.weaponStep = 1});  // past the last owned weapon, back to the first
   EXPECT_EQ(Rig().rack->currentSlot, 2);
-  Frames(1, {.wheel = -1});
+  Frames(1, {.weaponStep = -1});
   EXPECT_EQ(Rig().rack->currentSlot, 4);
   EXPECT_FALSE(World()->View().halfResolution);
   e.Prefs().SetInt("GraphicHighLow", 0);

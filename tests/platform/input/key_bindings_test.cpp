@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "input_test_support.h"
+#include "platform/input/actions.h"
 #include "support/temp_folder.h"
 
 namespace input_test {
@@ -77,8 +78,11 @@ TEST(KeyBindings, TheShippedControlsBindEveryAction) {
   std::string error;
   const auto keys = input::KeyBindings::Load(std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content", &error);
   ASSERT_TRUE(keys) << error;
-  for (const char* action : {"moveForward", "fire", "freeCursor", "pause", "resume", "healthPack", "healthVideo", "back"})
-    EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  for (std::string_view action : input::action::kRequired) EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  for (const char* action : {"healthPack", "healthVideo"}) EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  // Every rebindable action has a key of each family a player may hold, so no swap can strand one.
+  for (const std::string& action : keys->RebindableActions())
+    EXPECT_FALSE(keys->KeysOf(action, input::KeyFamily::KeyboardMouse).empty()) << action;
 }
 
 }  // namespace
