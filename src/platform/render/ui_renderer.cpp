@@ -8,6 +8,7 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/notice_board.h"
 
 namespace render {
 namespace {
@@ -112,11 +113,13 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
   // The focus goes over everything of its screen, so a widget's own children never hide it.
   if (!pointer.focused.IsNull())
     if (const auto drawn = FindDrawn(nodes, *pointer.focused.get())) DrawFocusRing(drawn->rect);
-  if (const auto* ads = engine_.services().Get<ads::AdMediation>()) {
+  const auto* ads = engine_.services().Get<ads::AdMediation>();
+  if (ads) {
     DrawBanner(*this, *ads);
     DrawAdOverlay(*this, *ads);
     if (pointer.adFocused && ShownAdButton(*ads) != AdButton::None) DrawFocusRing(AdButtonRect(ShownAdButton(*ads)));
   }
+  if (const auto* notices = engine_.services().Get<NoticeBoard>()) DrawNotices(*this, *notices, ads ? BannerRect(*ads) : CanvasRect{}, under != nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
   sprites_.EndFrame();
