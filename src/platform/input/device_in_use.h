@@ -8,6 +8,16 @@ namespace input {
 
 enum class Device { KeyboardMouse, Pad, Touch };
 
+// How the driver's answers write a device.
+inline const char* DeviceName(Device device) {
+  switch (device) {
+    case Device::Pad: return "controller";
+    case Device::Touch: return "touch";
+    case Device::KeyboardMouse: break;
+  }
+  return "keyboard and mouse";
+}
+
 class DeviceInUse {
  public:
   Device device() const { return device_; }

@@ -11,7 +11,8 @@ namespace {
 const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut")
                               .Field("action", &KeyShortcut::action)
                               .Field("hint", &KeyShortcut::hint)
-                              .Field("hintFormat", &KeyShortcut::hintFormat);
+                              .Field("hintFormat", &KeyShortcut::hintFormat)
+                              .Field("badge", &KeyShortcut::badge);
 
 constexpr std::string_view kKeyMark = "{key}";
 
@@ -45,6 +46,7 @@ void KeyShortcut::ShowHint() {
   if (const auto at = shown.find(kKeyMark); at != std::string::npos) shown.replace(at, kKeyMark.size(), key);
   // Nothing bound: no hint rather than a format with a hole in it.
   text->text = key.empty() ? std::string() : shown;
+  if (engine::GameObject* under = badge.get(); under && under->activeSelf() == key.empty()) under->SetActive(!key.empty());
 }
 
 }  // namespace input

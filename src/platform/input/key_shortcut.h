@@ -19,6 +19,7 @@ class KeyShortcut : public engine::Behaviour {
   std::string action;
   engine::Ref<engine::Text> hint;
   std::string hintFormat = "{key}";
+  engine::ObjectHandle badge;  // what the hint sits on: hidden with it when no key is shown
 
  protected:
   void OnEnable() override { ShowHint(); }
