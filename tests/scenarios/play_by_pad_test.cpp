@@ -171,6 +171,8 @@ TEST_F(PlayByPad, TheDPadReachesAndPressesEveryMenuScreensWidgets) {
       {"/Canvas/MenuScreen/PlayButton", "/Canvas/StoryAndLevelScreen"},
       {"/Canvas/MenuScreen/InventoryButton", "/Canvas/InventoryScreen"},
       {"/Canvas/MenuScreen/ScoreButton", "/Canvas/ScoreScreen"},
+      {"/Canvas/MenuScreen/StoreButton", "/Canvas/StoreScreen"},
+      {"/Canvas/MenuScreen/QuestButton", "/Canvas/MedalScreen"},
       {kSettingsButton, "/Canvas/SettingScreen"},
   };
   for (const auto& [button, screen] : screens) {
@@ -181,6 +183,16 @@ TEST_F(PlayByPad, TheDPadReachesAndPressesEveryMenuScreensWidgets) {
     ASSERT_TRUE(Shown(game, kMenuScreen)) << "back from " << screen;
   }
   EXPECT_EQ(game.app().input().devices().device(), input::Device::Pad);
+
+  // The exit question: its video's skip button takes A, then the question's own buttons the D-pad.
+  FocusAndPress("/Canvas/MenuScreen/ExitButton");
+  ASSERT_TRUE(Shown(game, "/Canvas/ExitScreen"));
+  ASSERT_EQ(game.Ok(Cmd("state"))["ad"], "rewarded");
+  Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(game.Ok(Cmd("state"))["ad"], "none") << "A pressed the video's skip button";
+  EveryWidgetReachable("/Canvas/ExitScreen");
+  FocusAndPress("/Canvas/ExitScreen/Frame/NoButton");
+  ASSERT_TRUE(Shown(game, kMenuScreen));
 
   // The controls page and its tabs, and a rebinding made with the controller alone.
   FocusAndPress(kSettingsButton);
@@ -246,6 +258,7 @@ TEST_F(PlayByPad, SticksTriggersAndButtonsPlayALevelAndUnpluggingPauses) {
   if (game.Ok(Cmd("state"))["ad"] != "none") game.Ok(Cmd("ad_close"));
   Pump();
   ASSERT_TRUE(Shown(game, "/GameUI/PauseScreen"));
+  EveryWidgetReachable("/GameUI/PauseScreen");
   Press(SDL_CONTROLLER_BUTTON_START);
   Pump(2);
   ASSERT_FALSE(Shown(game, "/GameUI/PauseScreen"));
@@ -262,6 +275,11 @@ TEST_F(PlayByPad, SticksTriggersAndButtonsPlayALevelAndUnpluggingPauses) {
   from = world.PlayerPosition();
   Pump(10);
   EXPECT_LT(world::Distance(world.PlayerPosition(), from), 0.01f) << "what it held is let go";
+
+  // The end screen's buttons are the focus's too.
+  Tap(game, "/GameUI/PauseScreen/ResumeButton");
+  WinLevel(game, false);
+  EveryWidgetReachable("/GameUI/CompleteScreen");
 }
 
 }  // namespace
