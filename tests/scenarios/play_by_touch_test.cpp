@@ -44,17 +44,14 @@ class PlayByTouch : public ::testing::Test {
 
 TEST_F(PlayByTouch, FingersWalkTurnShootAndPressTheHudsButtons) {
   EXPECT_FALSE(Shown(game, kLayout)) << "no finger yet: the keyboard and mouse play";
-  // A first finger on open ground shows the controls and does nothing else.
-  Finger(Kind::TouchDown, 9, {640, 560});
-  Finger(Kind::TouchUp, 9, {640, 560});
-  Frames(1);
-  ASSERT_TRUE(Shown(game, kLayout));
-
-  // The move stick pushed up: the player walks the way he faces.
+  // The move stick pushed up: the player walks the way he faces. The very first finger of the
+  // level holds it: the controls come up under it.
   const world::Vec2 from = World().PlayerPosition();
   const float yaw = World().PlayerYaw();
-  const engine::Vec2 stick = CentreOf(std::string(kLayout) + "/MoveStick");
+  const engine::Vec2 stick{170, 400};  // where the stick is drawn, before it shows
   Finger(Kind::TouchDown, 1, stick);
+  ASSERT_TRUE(Shown(game, kLayout));
+  EXPECT_EQ(CentreOf(std::string(kLayout) + "/MoveStick").x, stick.x);
   Finger(Kind::TouchMove, 1, {stick.x, stick.y - 100});
   Frames(30);
   const engine::Vec2 knob = CentreOf(std::string(kLayout) + "/MoveStick/Knob");

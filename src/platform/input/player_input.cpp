@@ -195,8 +195,10 @@ void PlayerInput::Touch(const InputEvent& event) {
     case InputEvent::Kind::TouchDown:
       // In play a finger holds a touch control, unless it lands on one of the HUD's buttons.
       if (captured_ && !ButtonUnder(engine_, at)) {
-        if (const TouchLayout* layout = engine_.FindBehaviour<TouchLayout>())
+        if (TouchLayout* layout = engine_.FindBehaviour<TouchLayout>()) {
+          layout->Show();
           fingers_.Land(*layout, event.finger, at, sampler_, keys_);
+        }
         return;
       }
       if (pointer_finger_ >= 0) return;  // one finger is the pointer at a time

@@ -36,13 +36,13 @@ class TouchLayout : public engine::Behaviour {
 
   // The running control whose rectangle holds the canvas point, the last drawn of them first.
   TouchControl* ControlAt(engine::Vec2 point) const;
+  // Shows or hides the layout for the device in use now, so the finger that made touch the
+  // device lands on the controls it brought up.
+  void Show();
 
  protected:
   void OnEnable() override { Show(); }
   void OnFrame() override { Show(); }
-
- private:
-  void Show();
 };
 
 // Which finger holds which control, and what it does to the level's controls.
