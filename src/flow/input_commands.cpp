@@ -111,7 +111,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     const Located found = Locate(engine, c);
     return Json{{"x", found.rect.x}, {"y", found.rect.y}, {"w", found.rect.w}, {"h", found.rect.h},
                 {"center", Point(found.Center())}, {"reachable", found.reachable}};
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("tap", [&engine, &input](const Command& c) {
     c.AllowOnly({"x", "y", "path", "ad"});
@@ -123,7 +123,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     input.Handle(input::InputEvent::Down(input::kMouseLeft, at));
     input.Handle(input::InputEvent::Up(input::kMouseLeft, at));
     return Json{{"at", Point(at)}, {"captured", captured}};
-  });
+  }, automation::InReplay::Nothing);
 
   const auto key_command = [&input](bool down) {
     return [&input, down](const Command& c) {
@@ -138,8 +138,8 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
       return Pointer(input);
     };
   };
-  driver.AddCommand("key_down", key_command(true));
-  driver.AddCommand("key_up", key_command(false));
+  driver.AddCommand("key_down", key_command(true), automation::InReplay::Nothing);
+  driver.AddCommand("key_up", key_command(false), automation::InReplay::Nothing);
 
   driver.AddCommand("mouse_move", [&input](const Command& c) {
     c.AllowOnly({"dx", "dy", "x", "y"});
@@ -153,13 +153,13 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
       MoveTo(input, CanvasPoint(c));
     }
     return Pointer(input);
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("wheel", [&input](const Command& c) {
     c.AllowOnly({"notches"});
     input.Handle(input::InputEvent::Scroll(c.Int("notches")));
     return Pointer(input);
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("touch", [&input](const Command& c) {
     c.AllowOnly({"finger", "phase", "x", "y"});
@@ -170,7 +170,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     const std::int64_t finger = c.Has("finger") ? c.Int("finger") : 0;
     input.Handle(input::InputEvent::Touch(kind, finger, CanvasPoint(c)));
     return Json{{"captured", input.MouseCaptured()}, {"device", input::DeviceName(input.devices().device())}};
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("stick", [&input](const Command& c) {
     c.AllowOnly({"axis", "value"});
@@ -186,7 +186,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     if (!(value >= -1 && value <= 1)) throw automation::BadArgument("value", "a stick position from -1 to 1", c.json()["value"]);
     input.Handle(input::InputEvent::Stick(found->second, static_cast<float>(value)));
     return Json{{"captured", input.MouseCaptured()}, {"device", input::DeviceName(input.devices().device())}};
-  });
+  }, automation::InReplay::Nothing);
 }
 
 }  // namespace flow

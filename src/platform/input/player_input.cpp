@@ -60,6 +60,7 @@ render::PointerFeedback PlayerInput::Feedback() const {
 }
 
 void PlayerInput::Handle(const InputEvent& event) {
+  if (listener_) listener_(event);
   present_ = true;
   Recapture();
   if (Offered(event)) return;

@@ -51,6 +51,8 @@ class PlayerInput {
   PlayerInput(engine::Engine& engine, const KeyBindings& keys, LevelProbe level);
 
   void Handle(const InputEvent& event);
+  // Hears every event as it comes, before it is handled (a replay being recorded).
+  void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
   // The level's controls for this frame: nothing held or pressed outside a level or under an ad.
   world::PlayerControls TakeControls();
 
@@ -99,6 +101,7 @@ class PlayerInput {
   KeyCapture capture_;
   DeviceInUse devices_;
   LevelProbe probe_;
+  std::function<void(const InputEvent&)> listener_;
   LevelState level_;       // as the probe said at the last event
   bool captured_ = false;  // for the event being handled
   bool present_ = false;
