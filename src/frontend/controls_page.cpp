@@ -262,27 +262,14 @@ void ControlsPage::ResetToDefaults() {
   Draw();
 }
 
-void ControlsPage::InvertOn() {
-  PlayClick(engine());
-  engine().Prefs().SetInt(StaticKey::InvertLook, 1);
-  Draw();
-}
+void ControlsPage::InvertOn() { SetFlag(StaticKey::InvertLook, true); }
+void ControlsPage::InvertOff() { SetFlag(StaticKey::InvertLook, false); }
+void ControlsPage::AimAssistOn() { SetFlag(StaticKey::AimAssist, true); }
+void ControlsPage::AimAssistOff() { SetFlag(StaticKey::AimAssist, false); }
 
-void ControlsPage::InvertOff() {
+void ControlsPage::SetFlag(std::string_view key, bool on) {
   PlayClick(engine());
-  engine().Prefs().SetInt(StaticKey::InvertLook, 0);
-  Draw();
-}
-
-void ControlsPage::AimAssistOn() {
-  PlayClick(engine());
-  engine().Prefs().SetInt(StaticKey::AimAssist, 1);
-  Draw();
-}
-
-void ControlsPage::AimAssistOff() {
-  PlayClick(engine());
-  engine().Prefs().SetInt(StaticKey::AimAssist, 0);
+  engine().Prefs().SetInt(key, on ? 1 : 0);
   Draw();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -85,6 +86,7 @@ class ControlsPage : public engine::Behaviour {
  private:
   void BuildRows();
   void Draw();
+  void SetFlag(std::string_view key, bool on);
   void TakeKey();
   void StopListening();
   void Say(const std::string& format, std::size_t row, std::optional<input::KeyCode> key = std::nullopt,
