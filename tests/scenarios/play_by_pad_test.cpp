@@ -21,8 +21,8 @@
 namespace scenario {
 namespace {
 
-constexpr const char* kMenuScreen = "/Canvas/MenuScreen";
-constexpr const char* kSettingsButton = "/Canvas/MenuScreen/SettingsButton";
+constexpr const char* kPadMenuScreen = "/Canvas/MenuScreen";
+constexpr const char* kPadSettingsButton = "/Canvas/MenuScreen/SettingsButton";
 
 // One virtual controller, plugged in for the life of the object.
 class VirtualPad {
@@ -165,7 +165,7 @@ TEST_F(PlayByPad, TheDPadReachesAndPressesEveryMenuScreensWidgets) {
   ASSERT_EQ(hands.pads().Connected(), 1u);
   EXPECT_EQ(game.app().input().devices().device(), input::Device::KeyboardMouse) << "plugged in, not used yet";
 
-  EveryWidgetReachable(kMenuScreen);
+  EveryWidgetReachable(kPadMenuScreen);
   // Each screen of the menu, opened with the D-pad and A, is reachable all over, and B goes back.
   const char* screens[][2] = {
       {"/Canvas/MenuScreen/PlayButton", "/Canvas/StoryAndLevelScreen"},
@@ -173,14 +173,14 @@ TEST_F(PlayByPad, TheDPadReachesAndPressesEveryMenuScreensWidgets) {
       {"/Canvas/MenuScreen/ScoreButton", "/Canvas/ScoreScreen"},
       {"/Canvas/MenuScreen/StoreButton", "/Canvas/StoreScreen"},
       {"/Canvas/MenuScreen/QuestButton", "/Canvas/MedalScreen"},
-      {kSettingsButton, "/Canvas/SettingScreen"},
+      {kPadSettingsButton, "/Canvas/SettingScreen"},
   };
   for (const auto& [button, screen] : screens) {
     FocusAndPress(button);
     ASSERT_TRUE(Shown(game, screen)) << button;
     EveryWidgetReachable(screen);
     FocusAndPress(std::string(screen) + "/BackButton");
-    ASSERT_TRUE(Shown(game, kMenuScreen)) << "back from " << screen;
+    ASSERT_TRUE(Shown(game, kPadMenuScreen)) << "back from " << screen;
   }
   EXPECT_EQ(game.app().input().devices().device(), input::Device::Pad);
 
@@ -192,10 +192,10 @@ TEST_F(PlayByPad, TheDPadReachesAndPressesEveryMenuScreensWidgets) {
   ASSERT_EQ(game.Ok(Cmd("state"))["ad"], "none") << "A pressed the video's skip button";
   EveryWidgetReachable("/Canvas/ExitScreen");
   FocusAndPress("/Canvas/ExitScreen/Frame/NoButton");
-  ASSERT_TRUE(Shown(game, kMenuScreen));
+  ASSERT_TRUE(Shown(game, kPadMenuScreen));
 
   // The controls page and its tabs, and a rebinding made with the controller alone.
-  FocusAndPress(kSettingsButton);
+  FocusAndPress(kPadSettingsButton);
   FocusAndPress("/Canvas/SettingScreen/ControlsButton");
   ASSERT_TRUE(Shown(game, "/Canvas/SettingScreen/ControlsPage"));
   EveryWidgetReachable("controls page");
