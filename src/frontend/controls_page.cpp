@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frontend/service_calls.h"
+#include "services/service_calls.h"
 #include "frontend/widget_access.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
@@ -149,13 +149,13 @@ void ControlsPage::Draw() {
 }
 
 void ControlsPage::Open() {
-  PlayClick(engine());
+  services::PlayClick(engine());
   SetActive(page, true);
   ShowTab(0);
 }
 
 void ControlsPage::Close() {
-  PlayClick(engine());
+  services::PlayClick(engine());
   StopListening();
   SetActive(page, false);
 }
@@ -171,7 +171,7 @@ void ControlsPage::ShowTab(std::int32_t tab) {
 }
 
 void ControlsPage::Listen(std::size_t row, input::KeyFamily family) {
-  PlayClick(engine());
+  services::PlayClick(engine());
   input::KeyCapture* capture = Capture(engine());
   if (!capture || row >= rows.size()) return;
   capture->Listen(family);
@@ -252,7 +252,7 @@ void ControlsPage::Say(const std::string& format, std::size_t row, std::optional
 }
 
 void ControlsPage::ResetToDefaults() {
-  PlayClick(engine());
+  services::PlayClick(engine());
   StopListening();
   if (input::KeyBindings* keys = Bindings(engine())) {
     keys->ResetToDefaults();
@@ -268,7 +268,7 @@ void ControlsPage::AimAssistOn() { SetFlag(StaticKey::AimAssist, true); }
 void ControlsPage::AimAssistOff() { SetFlag(StaticKey::AimAssist, false); }
 
 void ControlsPage::SetFlag(std::string_view key, bool on) {
-  PlayClick(engine());
+  services::PlayClick(engine());
   engine().Prefs().SetInt(key, on ? 1 : 0);
   Draw();
 }

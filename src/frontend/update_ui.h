@@ -3,6 +3,7 @@
 // (and the quest logic) each time it runs and overwrites what its screen shows; it keeps nothing.
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/owned_hook.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
@@ -79,6 +80,9 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   engine::Ref<engine::Text> levelDescription;
   engine::Ref<engine::Image> levelImage;
   engine::Ref<engine::Button> levelPlayButton;  // shown only for an unlocked level
+  // What a click on a level row runs, looked up at the click; the story screen's logic
+  // (GameStoryAndLevel) hands it over at its start.
+  engine::OwnedHook<> levelButtonClicked;
 
   // --- renderers
   void GameMenuScreenUI();

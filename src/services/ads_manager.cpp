@@ -133,12 +133,7 @@ void AdsManager::ShowRewardedVideo(RewardType rType, AdPlacement placement) {
 }
 
 void AdsManager::SetMenuHeaderRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
-  menuHeaderOwner_ = owner;
-  menuHeaderRedraw_ = std::move(redraw);
-}
-
-void AdsManager::RedrawMenuHeader() const {
-  if (menuHeaderOwner_ && menuHeaderRedraw_) menuHeaderRedraw_();
+  menuHeaderRedraw_.Set(owner, std::move(redraw));
 }
 
 bool AdsManager::CheckRewardedVideoAvaliable() const {
@@ -157,7 +152,7 @@ void AdsManager::onRewardedVideoFinished(bool completed) {
       break;
     case RewardType::Cash:
       if (GameEconomy::instance) GameEconomy::instance->AddCash(rewardAmount);
-      RedrawMenuHeader();
+      menuHeaderRedraw_();
       engine().Log("Cash Add . . . .");
       break;
     case RewardType::NoReward:

@@ -28,6 +28,22 @@ std::optional<KeyFamily> FamilyShown(const engine::Engine& engine, std::uint64_t
 
 }  // namespace
 
+namespace {
+std::vector<const KeyShortcut*>& EnabledList() {
+  static std::vector<const KeyShortcut*> enabled;
+  return enabled;
+}
+}  // namespace
+
+const std::vector<const KeyShortcut*>& KeyShortcut::Enabled() { return EnabledList(); }
+
+void KeyShortcut::OnEnable() {
+  EnabledList().push_back(this);
+  ShowHint();
+}
+
+void KeyShortcut::OnDisable() { std::erase(EnabledList(), this); }
+
 void KeyShortcut::OnFrame() {
   const auto* keys = engine().services().Get<KeyBindings>();
   std::uint64_t devices = 0;

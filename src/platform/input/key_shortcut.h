@@ -7,6 +7,7 @@
 // cursor").
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/handle.h"
@@ -21,8 +22,13 @@ class KeyShortcut : public engine::Behaviour {
   std::string hintFormat = "{key}";
   engine::ObjectHandle badge;  // what the hint sits on: hidden with it when no key is shown
 
+  // The shortcuts enabled now (in every engine of the process), so that a key press can tell
+  // at once whether any button listens to it.
+  static const std::vector<const KeyShortcut*>& Enabled();
+
  protected:
-  void OnEnable() override { ShowHint(); }
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:

@@ -239,6 +239,11 @@ void PlayerInput::PadLost() {
 }
 
 bool PlayerInput::PressShortcut(KeyCode key) {
+  // Most keys (moving, shooting) press no button: the scene is laid out only for a key that some
+  // shortcut listens to.
+  const auto& shortcuts = KeyShortcut::Enabled();
+  if (std::none_of(shortcuts.begin(), shortcuts.end(), [&](const KeyShortcut* s) { return keys_.Bound(s->action, key); }))
+    return false;
   return PressTopmost([&](const KeyShortcut& shortcut) { return keys_.Bound(shortcut.action, key); });
 }
 
