@@ -91,11 +91,8 @@ void DrawMedalAndCash(const prefs::PrefStore& prefs, const engine::Ref<engine::T
   frontend::SetText(cash, StoredInt(prefs, StaticKey::Cash));
 }
 
-// The chosen one of a pair of buttons is opaque, the other dimmed; both stay visible.
-void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<engine::Button>& other) {
-  if (auto* image = chosen ? chosen->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kOpaqueWhite;
-  if (auto* image = other ? other->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kDimmedWhite;
-}
+// The settings' pairs look as every other pair of the menu.
+static_assert(UpdateUI::kOpaqueWhite == frontend::kChosenLook && UpdateUI::kDimmedWhite == frontend::kNotChosenLook);
 
 }  // namespace
 
@@ -184,10 +181,10 @@ void UpdateUI::GameSettingScreenUI() {
   frontend::SetActive(musicOn, !musicIsOn);
   frontend::SetActive(musicOff, musicIsOn);
 
-  if (prefs.GetInt(StaticKey::GraphicHighLow, 1) != 0) ShowChoice(graphicHigh, graphicLow);
-  else ShowChoice(graphicLow, graphicHigh);
-  if (prefs.GetInt(StaticKey::AutoFireOnOff, 1) != 0) ShowChoice(autoFireOn, autoFireOff);
-  else ShowChoice(autoFireOff, autoFireOn);
+  if (prefs.GetInt(StaticKey::GraphicHighLow, 1) != 0) frontend::ShowChoice(graphicHigh, graphicLow);
+  else frontend::ShowChoice(graphicLow, graphicHigh);
+  if (prefs.GetInt(StaticKey::AutoFireOnOff, 1) != 0) frontend::ShowChoice(autoFireOn, autoFireOff);
+  else frontend::ShowChoice(autoFireOff, autoFireOn);
 
   // Shown without raising a change: drawing the screen never writes the setting back.
   if (auto* slider = aimSensitivity.get()) slider->SetValueWithoutNotify(prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));

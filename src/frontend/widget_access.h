@@ -41,6 +41,15 @@ void SetActive(const engine::Ref<W>& widget, bool active) {
   if (widget) widget->object().SetActive(active);
 }
 
+// The chosen one of a pair of buttons (on or off, high or low) is opaque, the other dimmed; both
+// stay visible.
+inline constexpr engine::Color kChosenLook{255, 255, 255, 255};
+inline constexpr engine::Color kNotChosenLook{255, 255, 255, 100};
+inline void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<engine::Button>& other) {
+  if (auto* image = chosen ? chosen->object().Get<engine::Image>() : nullptr) image->color = kChosenLook;
+  if (auto* image = other ? other->object().Get<engine::Image>() : nullptr) image->color = kNotChosenLook;
+}
+
 inline void SetSprite(engine::Image* image, const engine::SpriteName& sprite) {
   if (image) image->sprite = sprite;
 }

@@ -48,5 +48,10 @@ struct StaticKey {
   STRIKELINE_STATIC_KEY(LastStoryIndex)         // int, plain: selected story S
   STRIKELINE_STATIC_KEY(LastLevelIndex)         // int, S + stem: selected level L of story S
   STRIKELINE_STATIC_KEY(HotGameAdNo)            // int, plain: promoted game shown
+  // --- the controls page's settings
+  STRIKELINE_STATIC_KEY(InvertLook)             // int, plain: flag, vertical look upside down
+  STRIKELINE_STATIC_KEY(FieldOfView)            // float, plain: degrees across the 16:9 view
+  STRIKELINE_STATIC_KEY(AimAssist)              // int, plain: flag, for a stick or a finger
+  STRIKELINE_STATIC_KEY(Binding)                // int, "Binding." + action (+ "." + i): rebound keys
 #undef STRIKELINE_STATIC_KEY
 };
