@@ -48,5 +48,8 @@ struct StaticKey {
   STRIKELINE_STATIC_KEY(LastStoryIndex)         // int, plain: selected story S
   STRIKELINE_STATIC_KEY(LastLevelIndex)         // int, S + stem: selected level L of story S
   STRIKELINE_STATIC_KEY(HotGameAdNo)            // int, plain: promoted game shown
+  // Settings this game added to the first ones
+  STRIKELINE_STATIC_KEY(InterfaceVolume)        // float, plain: interface sounds' own level, 0 to 1
+  STRIKELINE_STATIC_KEY(Difficulty)             // int, plain: index into GameData's difficulties
 #undef STRIKELINE_STATIC_KEY
 };

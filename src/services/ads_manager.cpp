@@ -82,12 +82,35 @@ void AdsManager::AnswerConsent(bool personalised, std::string_view eventName) {
   engine().SetTimeScale(1);
   SetConsentPanelShown(false);
   LogEvent(eventName);
+  RedrawConsent();
 }
 
 void AdsManager::GDPR_Cancle() {
   engine().SetTimeScale(1);
   if (ads::AdMediation* network = Network()) network->Initialize();
   SetConsentPanelShown(false);
+  RedrawConsent();
+}
+
+void AdsManager::AskConsentAgain() {
+  engine().SetTimeScale(0);
+  SetConsentPanelShown(true);
+}
+
+AdsManager::ConsentAnswer AdsManager::ConsentOnRecord() const {
+  const ads::AdMediation* network = Network();
+  const std::optional<bool> personalised = network ? network->UserConsentPersonalised() : std::nullopt;
+  if (!personalised) return ConsentAnswer::NotAnswered;
+  return *personalised ? ConsentAnswer::Personalised : ConsentAnswer::NonPersonalised;
+}
+
+void AdsManager::SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
+  consentOwner_ = owner;
+  consentRedraw_ = std::move(redraw);
+}
+
+void AdsManager::RedrawConsent() const {
+  if (consentOwner_ && consentRedraw_) consentRedraw_();
 }
 
 void AdsManager::ShowBanner() {
@@ -183,6 +206,7 @@ const auto kAdsManager = engine::Register<AdsManager>("AdsManager")
                              .Method("Personal", &AdsManager::Personal)
                              .Method("Random", &AdsManager::Random)
                              .Method("GDPR_Cancle", &AdsManager::GDPR_Cancle)
+                             .Method("AskConsentAgain", &AdsManager::AskConsentAgain)
                              .Method("ShowBanner", &AdsManager::ShowBanner)
                              .Method("HideBanner", &AdsManager::HideBanner)
                              .Method("ShowInterstitial", static_cast<void (AdsManager::*)()>(&AdsManager::ShowInterstitial))

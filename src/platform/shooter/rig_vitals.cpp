@@ -40,6 +40,13 @@ void RigVitals::TakeDamage(float amount) {
   }
 }
 
+void RigVitals::TakeDamageFrom(float amount, const engine::Vec3& from) {
+  if (dead_ || !(amount > 0)) return;
+  last_hurt_from_ = from;
+  ++directed_hurts_;
+  TakeDamage(amount);
+}
+
 void RigVitals::OnEnable() { TrackedObjects::Add(handle()); }
 void RigVitals::OnDisable() { TrackedObjects::Remove(handle()); }
 

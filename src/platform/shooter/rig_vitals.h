@@ -3,7 +3,10 @@
 // hurt and aim. A hurt shows the pain overlay for a short while and plays the body's audio
 // source; health at 0 or below reports the player's death to the level once, and the rig stays
 // dead.
+#include <cstdint>
+
 #include "platform/engine/behaviour.h"
+#include "platform/engine/math.h"
 
 namespace shooter {
 
@@ -26,7 +29,13 @@ class RigVitals : public engine::Behaviour {
   void HealBy(float amount) { Heal(amount, false); }
   // Loses `amount` hit points (positive amounts only), down to 0, and shows the pain overlay.
   void TakeDamage(float amount);
+  // A hurt that came from a place (an enemy's shot): as TakeDamage, and the place is kept so the
+  // HUD can show where the fire comes from.
+  void TakeDamageFrom(float amount, const engine::Vec3& from);
   bool IsDead() const { return dead_; }
+  // How many hurts from a place the rig has taken, and where the last one came from.
+  std::uint32_t DirectedHurts() const { return directed_hurts_; }
+  const engine::Vec3& LastHurtFrom() const { return last_hurt_from_; }
 
  protected:
   void OnEnable() override;
@@ -38,6 +47,8 @@ class RigVitals : public engine::Behaviour {
 
   bool dead_ = false;
   float pain_left_ = 0;  // seconds until the overlay hides; 0 when not timing
+  std::uint32_t directed_hurts_ = 0;
+  engine::Vec3 last_hurt_from_;
 };
 
 }  // namespace shooter
