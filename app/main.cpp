@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
   // --- subcommands (the tools): each adds its CLI::App* here, one block each
   std::optional<std::string> prefs_profile;
   std::vector<std::string> prefs_args;
-  auto* prefs_cmd = app.add_subcommand("prefs", "List, read or write the profile's keys (for QA)");
+  auto* prefs_cmd = app.add_subcommand("prefs", "List, read, write, check, export or import the profile (for QA)");
   prefs_cmd->add_option("--profile", prefs_profile, "Profile folder (default: the player's)")->type_name("DIR");
-  prefs_cmd->add_option("args", prefs_args, "get KEY | set KEY int|float VALUE")->allow_extra_args();
+  prefs_cmd->add_option("args", prefs_args, "get KEY | set KEY int|float VALUE | check | export FILE | import FILE")
+      ->allow_extra_args();
 
   std::optional<std::string> events_profile;
   bool events_csv = false, events_funnel = false;

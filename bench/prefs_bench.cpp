@@ -2,7 +2,6 @@
 // the same keys. The set benchmarks time every call to report the median and p99, and the run
 // ends with the ratio of the two medians.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "sqlite_prefs.h"
 #include "platform/prefs/pref_store.h"
 
 namespace {
@@ -60,44 +60,7 @@ double TimeEach(benchmark::State& state, F&& call) {
 double g_prefs_set_p50 = 0;
 double g_sqlite_set_p50 = 0;
 
-class Sqlite {
- public:
-  explicit Sqlite(const fs::path& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID");
-    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)", -1, &put_, nullptr);
-    sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?", -1, &get_, nullptr);
-  }
-  ~Sqlite() {
-    sqlite3_finalize(put_);
-    sqlite3_finalize(get_);
-    sqlite3_close(db_);
-  }
-  void Set(const std::string& key, int value) {
-    Exec("BEGIN");
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(put_, 2, value);
-    if (sqlite3_step(put_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-    sqlite3_reset(put_);
-    Exec("COMMIT");
-  }
-  int Get(const std::string& key, int fallback) {
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int value = sqlite3_step(get_) == SQLITE_ROW ? sqlite3_column_int(get_, 0) : fallback;
-    sqlite3_reset(get_);
-    return value;
-  }
-
- private:
-  void Exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-  }
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* put_ = nullptr;
-  sqlite3_stmt* get_ = nullptr;
-};
+using Sqlite = bench::SqlitePrefs;
 
 void BM_PrefsGet(benchmark::State& state) {
   ScratchFolder folder;

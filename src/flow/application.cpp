@@ -76,15 +76,30 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
     : profile_{std::move(store)},
       profile_folder_(std::move(profile_folder)),
       config_(std::move(config)),
+      notices_(*profile_.store),
       keys_(std::move(keys)) {
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
+  engine_->services().Provide(notices_.board());
   // A scene change is where the game's own writes are made durable.
   engine_->AddSceneChangeListener([store = profile_.store.get()] { store->Sync(); });
   StartServices(std::move(audio));
 }
 
 Application::~Application() = default;
+
+std::optional<std::string> Application::Close() {
+  // The order of the members' own destruction: the engine's destroy stages may still write.
+  world_ = {};
+  input_.reset();
+  engine_.reset();
+  analytics_.reset();
+  ads_.reset();
+  clips_.reset();
+  sound_.reset();
+  timeline_.reset();
+  return profile_.store ? profile_.store->Close() : std::nullopt;
+}
 
 namespace {
 
@@ -176,6 +191,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
     }
     return tracks;
   });
+  driver.AddState("notices", [this] { return Json(notices_.board()->lines); });
   driver.AddState("volumes", [this] {
     const auto v = sound_->Volumes();
     return Json{{"music", v.music}, {"sounds", v.sounds}, {"ui", v.ui}};
@@ -207,6 +223,7 @@ void Application::HandControlsToLevel() {
 void Application::Frame(double unscaled_seconds) {
   HandControlsToLevel();
   engine_->Step(unscaled_seconds);
+  notices_.Advance(unscaled_seconds);
   // Fades and ads run on real time, whatever the game clock's scale.
   sound_->Advance(unscaled_seconds);
   ads_->Advance(unscaled_seconds);

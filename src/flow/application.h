@@ -9,6 +9,7 @@
 #include <string>
 
 #include "flow/game_config.h"
+#include "flow/profile_notices.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/engine/engine.h"
@@ -48,6 +49,8 @@ class Application {
   static std::unique_ptr<Application> Launch(LaunchOptions options, std::string* error);
   // Quitting: everything goes, then the profile is made durable and closed.
   ~Application();
+  // Quits as the destructor does, and says why the profile is not all on disk when it is not.
+  std::optional<std::string> Close();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -80,7 +83,7 @@ class Application {
   struct ClosingStore {
     std::unique_ptr<prefs::PrefStore> store;
     ~ClosingStore() {
-      if (store) store->Sync();
+      if (store) store->Close();
     }
   };
 
@@ -89,6 +92,7 @@ class Application {
   ClosingStore profile_;
   std::filesystem::path profile_folder_;
   GameConfig config_;
+  ProfileNotices notices_;
 
   // Made by ExposeTo(); the engine calls it up to its last log line, so it goes after the engine.
   std::unique_ptr<automation::Timeline> timeline_;

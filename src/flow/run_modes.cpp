@@ -17,7 +17,15 @@ int RunAutomation(LaunchOptions options, std::istream& in, std::ostream& out, st
   automation::AutomationDriver driver(app->engine(), [&app](double dt) { app->Frame(dt); });
   app->ExposeTo(driver);
   driver.Run(in, out);
-  return 0;  // the application closes the profile as it goes
+  return QuitStatus(*app, err);
+}
+
+int QuitStatus(Application& app, std::ostream& err) {
+  if (const auto failure = app.Close()) {
+    err << "strikeline: progress can't be saved: " << *failure << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace flow

@@ -8,6 +8,9 @@
 
 namespace flow {
 
+// The exit status of a run that ended: 0, or 1 with one line on `err` when the final save failed.
+int QuitStatus(Application& app, std::ostream& err);
+
 // The game headless, played by driver commands read from `in`; answers go to `out`, and a launch
 // that is refused is told on `err` in one line (status 1).
 int RunAutomation(LaunchOptions options, std::istream& in, std::ostream& out, std::ostream& err);

@@ -41,7 +41,8 @@ int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
     err << "strikeline: " << error << '\n';
     return 1;
   }
-  return 0;
+  capture.reset();
+  return QuitStatus(*app, err);
 }
 
 }  // namespace flow

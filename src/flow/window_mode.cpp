@@ -180,7 +180,7 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
       if (busy < kFrameSecondsWithoutVsync) SDL_Delay(static_cast<Uint32>((kFrameSecondsWithoutVsync - busy) * 1000.0));
     }
   }
-  return 0;
+  return QuitStatus(*app, err);
 }
 
 }  // namespace flow

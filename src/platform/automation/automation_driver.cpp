@@ -357,6 +357,8 @@ Json AutomationDriver::SetPref(const Command& c) {
   } else {
     throw CommandError("missing argument \"int\" or \"float\" of \"set_pref\"");
   }
+  // Written to memory, but the profile is not all on disk: a script must not count on it.
+  if (engine_.Prefs().SaveFailure()) return Json{{"durable", false}};
   return Json::object();
 }
 

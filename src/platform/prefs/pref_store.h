@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,9 +24,11 @@ class FileOps;
 struct OpenOptions {
   // nullptr: the real file system. Tests pass one that fails or stops at a chosen call.
   std::shared_ptr<FileOps> file_ops;
-  // A worker thread fsyncs every write within a second. Off only in tests that count calls.
+  // The store's worker thread fsyncs every write within a second and writes every snapshot.
+  // Off only in tests that count calls: then that work runs at once, on the caller's thread.
   bool background_sync = true;
-  // Sync() folds the journal into a new snapshot once it is larger than this.
+  // Sync() starts a new journal and has the worker fold the old one into a new snapshot once it is
+  // larger than this.
   std::size_t compact_journal_bytes = 64 * 1024;
 };
 
@@ -47,10 +50,20 @@ class PrefStore {
   virtual float GetFloat(std::string_view key, float fallback = 0.0f) const = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
 
-  // Makes every returned write durable on disk now (scene change, quit).
+  // Has every returned write made durable at once, without waiting for the disk (a scene change).
   virtual void Sync() = 0;
   // Every key with its value, sorted by key.
   virtual std::map<std::string, Value, std::less<>> Entries() const = 0;
+
+  // Why the profile in memory is not all on disk now, in a few words for the player ("No space
+  // left on device", "a key of 70000 bytes is too long to store"); nothing while it is. A store
+  // with no file behind it has nothing to tell.
+  virtual std::optional<std::string> SaveFailure() { return std::nullopt; }
+  // The time (Unix seconds) of the older generation the profile was restored from at open, the
+  // first time it is asked; nothing after that, or when there was no restore.
+  virtual std::optional<std::int64_t> TakeRestoredFrom() { return std::nullopt; }
+  // Waits until every write is on disk (quit); the save failure when they are not.
+  virtual std::optional<std::string> Close() { return SaveFailure(); }
 };
 
 }  // namespace prefs

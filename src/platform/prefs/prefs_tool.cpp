@@ -1,9 +1,13 @@
 #include "platform/prefs/prefs_tool.h"
 
-#include <charconv>
-#include <cmath>
+#include <fcntl.h>
+
 #include <memory>
 
+#include "platform/prefs/disk_pref_store.h"
+#include "platform/prefs/file_ops.h"
+#include "platform/prefs/profile_check.h"
+#include "platform/prefs/profile_json.h"
 #include "platform/prefs/record_codec.h"
 
 namespace prefs {
@@ -12,37 +16,41 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: strikeline prefs [--profile DIR]                      list every key\n"
     "       strikeline prefs [--profile DIR] get KEY              show one key\n"
-    "       strikeline prefs [--profile DIR] set KEY int|float VALUE\n";
+    "       strikeline prefs [--profile DIR] set KEY int|float VALUE\n"
+    "       strikeline prefs [--profile DIR] check                report damage and what a launch loads\n"
+    "       strikeline prefs [--profile DIR] export FILE          write the profile as JSON\n"
+    "       strikeline prefs [--profile DIR] import FILE          replace the profile with a JSON export\n";
 
-std::string FormatFloat(float value) {
-  if (std::isnan(value)) {
-    char hex[16];
-    const auto r = std::to_chars(hex, hex + sizeof hex, FloatBits(value), 16);
-    return "nan(0x" + std::string(hex, r.ptr) + ")";
+LogSink ToStream(std::ostream& err) {
+  return [&err](const std::string& line) { err << line << '\n'; };
+}
+
+std::unique_ptr<PrefStore> OpenReader(const std::filesystem::path& folder, std::ostream& err) {
+  std::string error;
+  auto store = PrefStore::Open(folder, Access::ReadOnly, ToStream(err), &error);
+  if (!store) err << error << '\n';
+  return store;
+}
+
+// The store closed, and a final save that failed said: the tool's last word.
+int Closed(PrefStore& store, std::ostream& err) {
+  if (auto failure = store.Close()) {
+    err << "progress can't be saved: " << *failure << '\n';
+    return 1;
   }
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, r.ptr);
+  return 0;
 }
 
 int List(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
-  std::string error;
-  auto store = PrefStore::Open(folder, Access::ReadOnly, [&err](const std::string& line) { err << line << '\n'; }, &error);
-  if (!store) {
-    err << error << '\n';
-    return 1;
-  }
+  auto store = OpenReader(folder, err);
+  if (!store) return 1;
   for (const auto& [key, value] : store->Entries()) out << key << ' ' << FormatValue(value) << '\n';
   return 0;
 }
 
 int Get(const std::filesystem::path& folder, const std::string& key, std::ostream& out, std::ostream& err) {
-  std::string error;
-  auto store = PrefStore::Open(folder, Access::ReadOnly, [&err](const std::string& line) { err << line << '\n'; }, &error);
-  if (!store) {
-    err << error << '\n';
-    return 1;
-  }
+  auto store = OpenReader(folder, err);
+  if (!store) return 1;
   const auto entries = store->Entries();
   const auto it = entries.find(key);
   if (it == entries.end()) {
@@ -75,54 +83,94 @@ int Set(const std::filesystem::path& folder, const std::string& key, const std::
     return 2;
   }
   std::string error;
-  auto store = PrefStore::Open(folder, Access::ReadWrite, [&err](const std::string& line) { err << line << '\n'; }, &error);
+  auto store = PrefStore::Open(folder, Access::ReadWrite, ToStream(err), &error);
   if (!store) {
     err << error << '\n';
     return 1;
   }
   if (const auto* i = std::get_if<std::int32_t>(&value)) store->SetInt(key, *i);
   else store->SetFloat(key, std::get<float>(value));
-  store->Sync();
+  if (const int status = Closed(*store, err); status != 0) return status;
   out << key << ' ' << FormatValue(value) << '\n';
   return 0;
 }
 
-}  // namespace
-
-std::string FormatValue(const Value& value) {
-  if (const auto* i = std::get_if<std::int32_t>(&value)) return "int " + std::to_string(*i);
-  return "float " + FormatFloat(std::get<float>(value));
+int Check(const std::filesystem::path& folder, std::ostream& out) {
+  return CheckProfile(*FileOps::System(), folder, out) ? 0 : 1;
 }
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-  std::int32_t v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
-  return v;
-}
-
-std::optional<float> ParseFloat(std::string_view text) {
-  constexpr std::string_view nan_prefix = "nan(0x";
-  if (text.starts_with(nan_prefix) && text.ends_with(")")) {
-    const std::string_view hex = text.substr(nan_prefix.size(), text.size() - nan_prefix.size() - 1);
-    std::uint32_t bits = 0;
-    const auto r = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
-    if (r.ec != std::errc() || r.ptr != hex.data() + hex.size() || hex.empty()) return std::nullopt;
-    const float v = FloatFromBits(bits);
-    if (!std::isnan(v)) return std::nullopt;
-    return v;
+int Export(const std::filesystem::path& folder, const std::string& file, std::ostream& out, std::ostream& err) {
+  auto store = OpenReader(folder, err);
+  if (!store) return 1;
+  const std::string text = ProfileToJson(store->Entries());
+  // Through a temporary file, so an export that fails part-way leaves no half file under the name.
+  FileOps& ops = *FileOps::System();
+  const std::string tmp = file + ".tmp";
+  const int fd = ops.Open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int rc = fd < 0 ? fd : WriteAll(ops, fd, text.data(), text.size());
+  if (fd >= 0) {
+    if (rc == 0) rc = ops.Fsync(fd);
+    ops.Close(fd);
   }
-  float v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
-  return v;
+  if (rc == 0) rc = ops.Rename(tmp, file);
+  if (rc != 0) {
+    if (fd >= 0) ops.Unlink(tmp);
+    err << "cannot write " << file << ": " << ErrorText(rc) << '\n';
+    return 1;
+  }
+  out << "exported " << store->Entries().size() << " keys to " << file << '\n';
+  return 0;
 }
+
+int Import(const std::filesystem::path& folder, const std::string& file, std::ostream& out, std::ostream& err) {
+  FileOps& ops = *FileOps::System();
+  OpenedFile opened = OpenProfileFile(ops, file);
+  if (opened.fd < 0) {
+    err << "cannot read " << file << ": " << (opened.missing ? std::string("no such file") : opened.problem) << '\n';
+    return 1;
+  }
+  std::string text(static_cast<std::size_t>(opened.size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const long n = ops.Read(opened.fd, text.data() + got, text.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ops.Close(opened.fd);
+  text.resize(got);
+  std::string error;
+  const auto values = ProfileFromJson(text, &error);
+  if (!values) {
+    err << file << ": " << error << "; the profile is left as it was\n";
+    return 1;
+  }
+  std::string open_error;
+  auto store = PrefStore::Open(folder, Access::ReadWrite, ToStream(err), &open_error);
+  if (!store) {
+    err << open_error << '\n';
+    return 1;
+  }
+  auto* disk = dynamic_cast<DiskPrefStore*>(store.get());
+  if (!disk) return 1;
+  if (auto failure = disk->Replace(*values)) {
+    err << "cannot import " << file << ": " << *failure << "; the profile is left as it was\n";
+    return 1;
+  }
+  if (const int status = Closed(*store, err); status != 0) return status;
+  out << "imported " << values->size() << " keys from " << file << '\n';
+  return 0;
+}
+
+}  // namespace
 
 int RunPrefsTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err) {
   if (args.empty()) return List(folder, out, err);
   if (args[0] == "get" && args.size() == 2) return Get(folder, args[1], out, err);
   if (args[0] == "set" && args.size() == 4) return Set(folder, args[1], args[2], args[3], out, err);
+  if (args[0] == "check" && args.size() == 1) return Check(folder, out);
+  if (args[0] == "export" && args.size() == 2) return Export(folder, args[1], out, err);
+  if (args[0] == "import" && args.size() == 2) return Import(folder, args[1], out, err);
   err << kUsage;
   return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,16 +12,26 @@
 
 namespace prefs {
 
-ProfileLock::~ProfileLock() {
+ProfileLock::~ProfileLock() { Release(); }
+
+void ProfileLock::Release() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the flock
+  fd_ = -1;
 }
 
 ProfileLock::Result ProfileLock::Acquire(const std::filesystem::path& folder, std::string* message) {
   if (fd_ >= 0) return Result::Taken;
   const std::string path = (folder / kLockFile).string();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking, and only a regular file: a FIFO or a device in its place must not hold the game.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     *message = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    return Result::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *message = "cannot use the lock file " + path + ": it is not a regular file";
     return Result::Failed;
   }
   int rc;

@@ -18,6 +18,7 @@ class ProfileLock {
   // On HeldElsewhere or Failed, `message` says why.
   Result Acquire(const std::filesystem::path& folder, std::string* message);
   bool held() const { return fd_ >= 0; }
+  void Release();
 
  private:
   int fd_ = -1;

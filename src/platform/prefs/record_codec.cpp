@@ -1,31 +1,15 @@
 #include "platform/prefs/record_codec.h"
 
-#include <array>
+#include <isa-l/crc.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace prefs {
-namespace {
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
-
-constexpr std::uint8_t kTypeInt = 1;
-constexpr std::uint8_t kTypeFloat = 2;
-
-}  // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-  crc = ~crc;
-  for (unsigned char b : bytes) crc = kCrcTable[(crc ^ b) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+  // ISA-L's folding CRC: the same sums as zlib's crc32, several times faster on short records.
+  return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 std::uint32_t FloatBits(float value) {
@@ -40,10 +24,18 @@ float FloatFromBits(std::uint32_t bits) {
   return value;
 }
 
-bool SameValue(const Value& a, const Value& b) {
-  if (a.index() != b.index()) return false;
-  if (const auto* i = std::get_if<std::int32_t>(&a)) return *i == std::get<std::int32_t>(b);
-  return FloatBits(std::get<float>(a)) == FloatBits(std::get<float>(b));
+bool SameValue(const Value& a, const Value& b) { return TypeOf(a) == TypeOf(b) && BitsOf(a) == BitsOf(b); }
+
+std::uint8_t TypeOf(const Value& value) { return std::holds_alternative<std::int32_t>(value) ? kTypeInt : kTypeFloat; }
+
+std::uint32_t BitsOf(const Value& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return static_cast<std::uint32_t>(*i);
+  return FloatBits(std::get<float>(value));
+}
+
+Value ValueFrom(std::uint8_t type, std::uint32_t bits) {
+  if (type == kTypeInt) return static_cast<std::int32_t>(bits);
+  return FloatFromBits(bits);
 }
 
 void PutU16(std::string& out, std::uint16_t v) {
@@ -71,36 +63,47 @@ std::uint64_t GetU64(const char* p) {
   return v;
 }
 
-void AppendRecord(std::string& out, std::string_view key, const Value& value) {
+void AppendRecord(std::string& out, std::string_view key, const Value& value, std::uint64_t write_number) {
   const std::size_t start = out.size();
+  out.append(kRecordMarker, sizeof kRecordMarker);
   PutU16(out, static_cast<std::uint16_t>(key.size()));
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    out.push_back(static_cast<char>(kTypeInt));
-    out.append(key);
-    PutU32(out, static_cast<std::uint32_t>(*i));
-  } else {
-    out.push_back(static_cast<char>(kTypeFloat));
-    out.append(key);
-    PutU32(out, FloatBits(std::get<float>(value)));
-  }
+  out.push_back(static_cast<char>(TypeOf(value)));
+  PutU64(out, write_number);
+  out.append(key);
+  PutU32(out, BitsOf(value));
   PutU32(out, Crc32(std::string_view(out).substr(start)));
 }
 
 DecodeStatus DecodeRecord(std::string_view bytes, bool verify_checksum, DecodedRecord* out) {
-  if (bytes.size() < 3) return DecodeStatus::Incomplete;
-  const std::size_t key_size = GetU16(bytes.data());
-  const auto type = static_cast<std::uint8_t>(bytes[2]);
+  const std::size_t marker_bytes = std::min(bytes.size(), sizeof kRecordMarker);
+  if (std::memcmp(bytes.data(), kRecordMarker, marker_bytes) != 0) return DecodeStatus::Corrupt;
+  if (bytes.size() < kRecordHeadBytes) return DecodeStatus::Incomplete;
+  const std::size_t key_size = GetU16(bytes.data() + 4);
+  const auto type = static_cast<std::uint8_t>(bytes[6]);
   if (type != kTypeInt && type != kTypeFloat) return DecodeStatus::Corrupt;
   const std::size_t size = kRecordOverhead + key_size;
   if (bytes.size() < size) return DecodeStatus::Incomplete;
   const std::size_t body = size - 4;
-  if (verify_checksum && Crc32(bytes.substr(0, body)) != GetU32(bytes.data() + body)) {
-    return DecodeStatus::Corrupt;
-  }
+  if (verify_checksum && Crc32(bytes.substr(0, body)) != GetU32(bytes.data() + body)) return DecodeStatus::Corrupt;
+  out->write_number = GetU64(bytes.data() + 7);
+  out->key = bytes.substr(kRecordHeadBytes, key_size);
+  out->value = ValueFrom(type, GetU32(bytes.data() + kRecordHeadBytes + key_size));
+  out->size = size;
+  return DecodeStatus::Ok;
+}
+
+DecodeStatus DecodeLegacyRecord(std::string_view bytes, bool verify_checksum, DecodedRecord* out) {
+  if (bytes.size() < 3) return DecodeStatus::Incomplete;
+  const std::size_t key_size = GetU16(bytes.data());
+  const auto type = static_cast<std::uint8_t>(bytes[2]);
+  if (type != kTypeInt && type != kTypeFloat) return DecodeStatus::Corrupt;
+  const std::size_t size = kLegacyRecordOverhead + key_size;
+  if (bytes.size() < size) return DecodeStatus::Incomplete;
+  const std::size_t body = size - 4;
+  if (verify_checksum && Crc32(bytes.substr(0, body)) != GetU32(bytes.data() + body)) return DecodeStatus::Corrupt;
+  out->write_number = 0;
   out->key = bytes.substr(3, key_size);
-  const std::uint32_t bits = GetU32(bytes.data() + 3 + key_size);
-  if (type == kTypeInt) out->value = static_cast<std::int32_t>(bits);
-  else out->value = FloatFromBits(bits);
+  out->value = ValueFrom(type, GetU32(bytes.data() + 3 + key_size));
   out->size = size;
   return DecodeStatus::Ok;
 }

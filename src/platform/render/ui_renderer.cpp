@@ -8,6 +8,7 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/notice_board.h"
 
 namespace render {
 namespace {
@@ -109,10 +110,12 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
     }
   }
 
-  if (const auto* ads = engine_.services().Get<ads::AdMediation>()) {
+  const auto* ads = engine_.services().Get<ads::AdMediation>();
+  if (ads) {
     DrawBanner(*this, *ads);
     DrawAdOverlay(*this, *ads);
   }
+  if (const auto* notices = engine_.services().Get<NoticeBoard>()) DrawNotices(*this, *notices, ads ? BannerRect(*ads) : CanvasRect{}, under != nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
   sprites_.EndFrame();

@@ -180,22 +180,24 @@ TEST_F(DamagedProfile, DamagedFilesAreNeverOverwritten) {
   EXPECT_EQ(ReadFile(folder.path() / "prefs.journal.damaged-2"), second);
 }
 
-TEST(ProfileLoader, JournalOfAnotherGenerationIsNotApplied) {
-  prefs::ValueMap snapshot_values{{"Cash", std::int32_t{10}}};
+TEST(ProfileLoader, StaleJournalIsIgnoredAndAJournalPastAGapStillCounts) {
+  prefs::ValueMap snapshot_values{{"Cash", std::int32_t{10}}, {"Medal", std::int32_t{5}}};
+  const std::string snapshot = prefs::EncodeSnapshot(5, snapshot_values, 40);
   std::string older = prefs::EncodeJournalHeader(4);
-  prefs::AppendRecord(older, "Cash", std::int32_t{3});
+  prefs::AppendRecord(older, "Cash", std::int32_t{3}, 30);
   std::string newer = prefs::EncodeJournalHeader(6);
-  prefs::AppendRecord(newer, "Cash", std::int32_t{4});
-  const std::string snapshot = prefs::EncodeSnapshot(5, snapshot_values);
+  prefs::AppendRecord(newer, "Cash", std::int32_t{4}, 60);
 
   // Older: a compaction stopped after its snapshot; the snapshot already holds the journal.
   const auto stale = prefs::LoadProfile(snapshot, older);
   EXPECT_EQ(stale.journal.verdict, prefs::FileVerdict::Stale);
   EXPECT_TRUE(SameMaps(stale.values, snapshot_values));
-  // Newer: cannot rest on this snapshot, so it is damage and is not applied.
-  const auto mismatched = prefs::LoadProfile(snapshot, newer);
-  EXPECT_EQ(mismatched.journal.verdict, prefs::FileVerdict::Damaged);
-  EXPECT_TRUE(SameMaps(mismatched.values, snapshot_values));
+  // Newer, with journal 5 missing: its records are whole key/value pairs written after the
+  // snapshot, so they still apply; the journal is kept aside because what came between is gone.
+  const auto past_gap = prefs::LoadProfile(snapshot, newer);
+  EXPECT_EQ(past_gap.journal.verdict, prefs::FileVerdict::Orphaned);
+  const prefs::ValueMap expected{{"Cash", std::int32_t{4}}, {"Medal", std::int32_t{5}}};
+  EXPECT_TRUE(SameMaps(past_gap.values, expected)) << Describe(past_gap.values);
 }
 
 // The fuzz seeds are written by hand from the documented format; the loader must agree.

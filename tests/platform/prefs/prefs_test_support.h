@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -123,6 +124,14 @@ class StoppingFileOps : public prefs::FileOps {
     if (Drop()) return 0;
     return prefs::FileOps::Rename(from, to);
   }
+  int Link(const std::string& from, const std::string& to) override {
+    if (Drop()) return 0;
+    return prefs::FileOps::Link(from, to);
+  }
+  int Unlink(const std::string& path) override {
+    if (Drop()) return 0;
+    return prefs::FileOps::Unlink(path);
+  }
 
  private:
   static constexpr int kFakeFd = 1 << 20;
@@ -183,6 +192,34 @@ inline std::string Describe(const prefs::ValueMap& values) {
     }
   }
   return out;
+}
+
+// A one-key journal of about `megabytes`, as a killed game that wrote one value millions of times
+// leaves it, written straight from the codec (the store would take minutes).
+inline void WriteOneKeyJournal(const fs::path& folder, std::uint64_t megabytes) {
+  std::ofstream out(folder / prefs::kJournalFile, std::ios::binary);
+  std::string chunk = prefs::EncodeJournalHeader(0);
+  std::uint64_t written = 0, number = 1;
+  while (written < megabytes << 20) {
+    while (chunk.size() < (1u << 20)) {
+      const std::size_t in_page = (written + chunk.size()) % prefs::kJournalPageBytes;
+      if (in_page + prefs::kRecordOverhead + 4 > prefs::kJournalPageBytes) chunk.append(prefs::kJournalPageBytes - in_page, '\0');
+      prefs::AppendRecord(chunk, "Cash", static_cast<std::int32_t>(number), number);
+      ++number;
+    }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    written += chunk.size();
+    chunk.clear();
+  }
+}
+
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 when it is not there.
+inline long ProcStatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  }
+  return -1;
 }
 
 }  // namespace prefs_test
