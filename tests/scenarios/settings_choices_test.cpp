@@ -80,6 +80,28 @@ TEST(SettingsChoices, TheConsentQuestionAskedAgainIsAnsweredAsTheFirstTime) {
   EXPECT_EQ(AnswerShown(again), "NonPersonalised");
 }
 
+TEST(SettingsChoices, TheTabsShowOnePageAtATimeAndTheChosenTabByItsPicture) {
+  test_support::TempFolder profile;
+  GameSession game({profile.path()});
+  ReachMenu(game);
+  Tap(game, kSettings);
+  const std::string sound_page = "/Canvas/SettingScreen/Panel/SoundPage";
+  EXPECT_TRUE(Shown(game, kGamePage));
+  EXPECT_FALSE(Shown(game, sound_page));
+  auto sprite = [&](const char* tab) {
+    return game.Ok(Cmd("get", {{"path", std::string("/Canvas/SettingScreen/") + tab}})).value("sprite", "");
+  };
+  Tap(game, "/Canvas/SettingScreen/SoundTab");
+  EXPECT_FALSE(Shown(game, kGamePage));
+  EXPECT_TRUE(Shown(game, sound_page));
+  EXPECT_EQ(sprite("SoundTab"), "tab_on");
+  EXPECT_EQ(sprite("GameTab"), "tab_off");
+  Tap(game, "/Canvas/SettingScreen/GameTab");
+  EXPECT_TRUE(Shown(game, kGamePage));
+  EXPECT_FALSE(Shown(game, sound_page));
+  EXPECT_EQ(sprite("GameTab"), "tab_on");
+}
+
 struct EnemyWeapons {
   std::vector<float> damage, accuracy, rate;
 };
