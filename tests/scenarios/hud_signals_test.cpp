@@ -90,7 +90,8 @@ TEST_F(HudSignals, AHurtFromAPlaceShowsAMarkerOnItsSideUntilItFades) {
   game->Ok(Cmd("step"));
   EXPECT_TRUE(ShownAt(kRadius, 0)) << "fire from the right shows at the right";
 
-  rig.vitals->TakeDamageFrom(5, Around(180));
+  // The driver's hurt from a bearing is the same as an enemy's from that side.
+  game->Ok(Cmd("kit", {{"action", "damage_player"}, {"amount", 5}, {"bearing", 180}}));
   game->Ok(Cmd("step"));
   EXPECT_TRUE(ShownAt(kRadius, 0));
   EXPECT_TRUE(ShownAt(0, -kRadius)) << "fire from behind shows below, beside the first";
