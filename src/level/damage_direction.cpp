@@ -58,9 +58,10 @@ void DamageDirection::OnFrame() {
   const engine::Vec3 player = rig->root->WorldPosition();
   const float yaw = rig->Yaw();
   const double now = engine().time();
-  if (rig->vitals->DirectedHurts() != hurts_seen_) {
-    hurts_seen_ = rig->vitals->DirectedHurts();
-    Take(rig->vitals->LastHurtFrom(), player, yaw, now);
+  // Every hurt since the last frame, so shooters on two sides at once both show.
+  for (const std::uint32_t last = rig->vitals->DirectedHurts(); hurts_seen_ != last;) {
+    ++hurts_seen_;
+    if (const engine::Vec3* from = rig->vitals->HurtFrom(hurts_seen_)) Take(*from, player, yaw, now);
   }
   const double fading = std::max(showSeconds * 0.5, 1e-3);
   for (std::size_t i = 0; i < markers.size(); ++i) {

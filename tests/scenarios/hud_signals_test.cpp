@@ -90,11 +90,14 @@ TEST_F(HudSignals, AHurtFromAPlaceShowsAMarkerOnItsSideUntilItFades) {
   game->Ok(Cmd("step"));
   EXPECT_TRUE(ShownAt(kRadius, 0)) << "fire from the right shows at the right";
 
-  // The driver's hurt from a bearing is the same as an enemy's from that side.
+  // Two shooters in one frame both show. The driver's hurt from a bearing is the same as an
+  // enemy's from that side.
   game->Ok(Cmd("kit", {{"action", "damage_player"}, {"amount", 5}, {"bearing", 180}}));
+  rig.vitals->TakeDamageFrom(5, Around(-90));
   game->Ok(Cmd("step"));
   EXPECT_TRUE(ShownAt(kRadius, 0));
   EXPECT_TRUE(ShownAt(0, -kRadius)) << "fire from behind shows below, beside the first";
+  EXPECT_TRUE(ShownAt(-kRadius, 0)) << "and fire from the left at the left, in the same frame";
 
   // A second hurt from about the same side renews its marker rather than taking another.
   const std::size_t before = ShownMarkers().size();

@@ -3,6 +3,7 @@
 // hurt and aim. A hurt shows the pain overlay for a short while and plays the body's audio
 // source; health at 0 or below reports the player's death to the level once, and the rig stays
 // dead.
+#include <array>
 #include <cstdint>
 
 #include "platform/engine/behaviour.h"
@@ -33,9 +34,12 @@ class RigVitals : public engine::Behaviour {
   // HUD can show where the fire comes from.
   void TakeDamageFrom(float amount, const engine::Vec3& from);
   bool IsDead() const { return dead_; }
-  // How many hurts from a place the rig has taken, and where the last one came from.
+  // How many hurts from a place the rig has taken, and where hurt number `number` (1 the first)
+  // came from: the last kKeptHurts are kept, so several shooters in one frame each show; an older
+  // or a later number has none.
+  static constexpr std::uint32_t kKeptHurts = 8;
   std::uint32_t DirectedHurts() const { return directed_hurts_; }
-  const engine::Vec3& LastHurtFrom() const { return last_hurt_from_; }
+  const engine::Vec3* HurtFrom(std::uint32_t number) const;
 
  protected:
   void OnEnable() override;
@@ -48,7 +52,7 @@ class RigVitals : public engine::Behaviour {
   bool dead_ = false;
   float pain_left_ = 0;  // seconds until the overlay hides; 0 when not timing
   std::uint32_t directed_hurts_ = 0;
-  engine::Vec3 last_hurt_from_;
+  std::array<engine::Vec3, kKeptHurts> hurts_from_{};  // hurt n at n % kKeptHurts
 };
 
 }  // namespace shooter
