@@ -162,7 +162,7 @@ TEST(SettingsChoices, TheDifficultyScalesTheEnemiesAndNothingTheLevelPays) {
     float damage, accuracy, reaction;
   };
   // The factors of the shipped content; accuracy never passes a sure hit.
-  const Case cases[] = {{"Easy", 0, 0.6f, 0.75f, 1.3f}, {"Hard", 2, 1.4f, 1.2f, 0.8f}};
+  const Case cases[] = {{"Easy", 0, 0.6f, 0.75f, 1.3f}, {"Hard", 2, 1.3f, 1.15f, 0.85f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Played got = PlayOn(c.name, c.stored);
