@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/application.h"
-#include "flow/frame_capture.h"
-#include "platform/automation/automation_driver.h"
 #include "platform/local_time.h"
 #include "platform/prefs/profile_format.h"
+#include "platform/render/surface_canvas.h"
+#include "scenarios/driver_session.h"
 #include "support/temp_folder.h"
 
 namespace flow_test {
@@ -21,43 +21,23 @@ using test_support::TempFolder;
 using test_support::WriteFile;
 using Json = nlohmann::json;
 
-const fs::path kSource = STRIKELINE_SOURCE_DIR;
-
 class ProfileNoticesTest : public ::testing::Test {
  protected:
-  void Launch() {
-    flow::LaunchOptions options;
-    options.content = kSource / "content";
-    options.profile = profile.path();
-    options.log = [](const std::string&) {};
-    std::string error;
-    app = flow::Application::Launch(options, &error);
-    ASSERT_TRUE(app) << error;
-    capture = flow::FrameCapture::Create(*app, &error);
-    ASSERT_TRUE(capture) << error;
-    driver = std::make_unique<automation::AutomationDriver>(app->engine(), [this](double dt) { capture->Frame(dt); });
-    app->ExposeTo(*driver);
-  }
-  void Quit() {
-    driver.reset();
-    capture.reset();
-    app.reset();
-  }
-  Json Notices() { return Json::parse(driver->Handle(R"({"cmd":"state"})"))["notices"]; }
+  void Launch() { game = std::make_unique<scenario::GameSession>(scenario::LaunchSettings{.profile = profile.path(), .drawn = true}); }
+  void Quit() { game.reset(); }
+  Json Notices() { return game->Ok({{"cmd", "state"}})["notices"]; }
   // Plays some sessions, so the profile has older generations to restore from.
   void PlaySessions(int count) {
     for (int i = 0; i < count; ++i) {
       Launch();
-      driver->Handle(R"({"cmd":"step","frames":30})");
-      driver->Handle(R"({"cmd":"set_pref","key":"Cash","int":)" + std::to_string(500 + i) + "}");
+      game->Ok({{"cmd", "step"}, {"frames", 30}});
+      game->Ok({{"cmd", "set_pref"}, {"key", "Cash"}, {"int", 500 + i}});
       Quit();
     }
   }
 
   TempFolder profile;
-  std::unique_ptr<flow::Application> app;
-  std::unique_ptr<flow::FrameCapture> capture;
-  std::unique_ptr<automation::AutomationDriver> driver;
+  std::unique_ptr<scenario::GameSession> game;
 };
 
 TEST_F(ProfileNoticesTest, ARestoredProfileIsToldForTheFirstSecondsOfOneRun) {
@@ -73,14 +53,14 @@ TEST_F(ProfileNoticesTest, ARestoredProfileIsToldForTheFirstSecondsOfOneRun) {
   Launch();
   const std::string told = "Your profile was restored from " + platform::LocalTimeText(older.created);
   EXPECT_EQ(Notices(), Json::array({told}));
-  EXPECT_EQ(app->prefs().GetInt("Cash", 0), 502) << "nothing was lost: the journals after that copy are there";
+  EXPECT_EQ(game->app().prefs().GetInt("Cash", 0), 502) << "nothing was lost: the journals after that copy are there";
   // Drawn over the first screen (no banner, no level): the amber edge of the notice's strip at
   // the top.
-  driver->Handle(R"({"cmd":"step","frames":2})");
-  const auto edge = capture->Draw().PixelAt(122, 30);
+  game->Ok({{"cmd", "step"}, {"frames", 2}});
+  const auto edge = game->Draw().PixelAt(122, 30);
   EXPECT_EQ(edge.r, 255);
   EXPECT_EQ(edge.g, 196);
-  driver->Handle(R"({"cmd":"step","frames":60,"dt":0.2})");
+  game->Ok({{"cmd", "step"}, {"frames", 60}, {"dt", 0.2}});
   EXPECT_EQ(Notices(), Json::array()) << "gone after its seconds";
   Quit();
 
@@ -93,13 +73,13 @@ TEST_F(ProfileNoticesTest, ProgressThatCannotBeSavedIsToldWhileItLasts) {
   Launch();
   EXPECT_EQ(Notices(), Json::array());
   const std::string long_key(70000, 'k');
-  const Json answer = Json::parse(driver->Handle(R"({"cmd":"set_pref","key":")" + long_key + R"(","int":1})"));
+  const Json answer = game->Ok({{"cmd", "set_pref"}, {"key", long_key}, {"int", 1}});
   EXPECT_EQ(answer, Json({{"ok", true}, {"durable", false}}));
-  driver->Handle(R"({"cmd":"step","frames":600})");
+  game->Ok({{"cmd", "step"}, {"frames", 600}});
   EXPECT_EQ(Notices(), Json::array({"Progress can't be saved: a key of 70000 bytes is too long to store"}));
-  const auto strip = capture->Draw().PixelAt(1120, 14);
+  const auto strip = game->Draw().PixelAt(1120, 14);
   EXPECT_LT(strip.r + strip.g + strip.b, 3 * 60) << "the dark strip behind the text";
-  EXPECT_EQ(app->Close(), "a key of 70000 bytes is too long to store");
+  EXPECT_EQ(game->app().Close(), "a key of 70000 bytes is too long to store");
   Quit();
 }
 

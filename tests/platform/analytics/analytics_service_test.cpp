@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/analytics/events_tool.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace analytics {
 namespace {
@@ -255,14 +255,20 @@ TEST_F(AnalyticsServiceTest, ProfileFolderThatCannotExistLogsOnce) {
 }
 
 TEST_F(AnalyticsServiceTest, ReadOnlyFolderLogsOnceAndKeepsEvents) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  auto service = MakeService();
-  service->LogEvent("Loading");
-  service->LogEvent("Menu_Screen");
-  EXPECT_EQ(log_.size(), 1u);
-  EXPECT_FALSE(fs::exists(Current()));
-  EXPECT_THAT(service->Events(), testing::ElementsAre("Loading", "Menu_Screen"));
+  // Permissions do not bind the superuser, so the service runs as an unprivileged user.
+  const fs::path folder = test_support::FolderForUnprivileged(folder_.path(), "profile");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto run = test_support::RunUnprivileged([&] {
+    auto service = MakeService(kDefaultRollOverBytes, "0123456789abcdef", folder);
+    service->LogEvent("Loading");
+    service->LogEvent("Menu_Screen");
+    std::ostringstream out;
+    out << "logged=" << log_.size() << " file=" << fs::exists(folder / "events.jsonl") << " events=";
+    for (const auto& name : service->Events()) out << name << ",";
+    return out.str();
+  });
+  if (!run.ran) GTEST_SKIP() << "needs an unprivileged user: " << run.skipped;
+  EXPECT_EQ(run.output, "logged=1 file=0 events=Loading,Menu_Screen,");
 }
 
 TEST_F(AnalyticsServiceTest, MissingProfileFolderIsCreated) {
