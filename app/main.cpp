@@ -10,6 +10,7 @@
 #include "flow/run_modes.h"
 #include "platform/analytics/events_tool.h"
 #include "platform/paths.h"
+#include "platform/version.h"
 #include "platform/prefs/prefs_tool.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   flow::LaunchOptions launch;
   bool automation = false;
   std::string profile, content;
-  app.add_flag("--automation", automation, "Run headless: one JSON command a line in, one JSON answer a line out");
+  auto* automation_flag = app.add_flag("--automation", automation, "Run headless: one JSON command a line in, one JSON answer a line out");
   app.add_option("--profile", profile, "The profile folder (created when missing)");
   app.add_option("--content", content, "The content folder (default: the shipped content)")->check(CLI::ExistingDirectory);
   app.add_option("--seed", launch.seed, "Seed of the engine's random")->capture_default_str();
@@ -37,11 +38,23 @@ int main(int argc, char** argv) {
   std::string audio_out;
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   int bot_levels = 0;
-  app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
+  auto* bot_opt = app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
       ->check(CLI::PositiveNumber);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+
+  // --- replays
+  std::string record, replay;
+  bool watch = false;
+  auto* record_opt = app.add_option("--record", record, "Write a replay of this run (the window, --bot or --automation) to FILE")
+                         ->type_name("FILE");
+  auto* replay_opt = app.add_option("--replay", replay, "Play a replay again headless and tell whether it is the recorded run")
+                         ->type_name("FILE")
+                         ->check(CLI::ExistingFile);
+  app.add_flag("--watch", watch, "With --replay: play it in a window to watch (Space, 1, 2, 4, right arrow)")->needs(replay_opt);
+  replay_opt->excludes(record_opt)->excludes(screenshot_opt)->excludes(automation_flag)->excludes(bot_opt);
+  app.set_version_flag("--version", std::string(platform::GameVersion()));
 
   // --- subcommands (the tools): each adds its CLI::App* here, one block each
   std::optional<std::string> prefs_profile;
@@ -83,6 +96,11 @@ int main(int argc, char** argv) {
   if (!profile.empty()) launch.profile = profile;
   if (!content.empty()) launch.content = content;
   if (!audio_out.empty()) launch.audio_out = audio_out;
+  if (!replay.empty()) {
+    return watch ? flow::WatchReplay(std::move(launch), replay, std::cout, std::cerr)
+                 : flow::RunReplay(std::move(launch), replay, std::cout, std::cerr);
+  }
+  if (!record.empty()) launch.record = record;
   if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   if (!screenshot.empty()) {

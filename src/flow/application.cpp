@@ -5,11 +5,13 @@
 
 #include "flow/game_commands.h"
 #include "flow/input_commands.h"
+#include "flow/replay_recorder.h"
 #include "level/level_world.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/sound/sound_report.h"
 #include "platform/sound/wav_file_backend.h"
 
 namespace flow {
@@ -65,6 +67,15 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
 
   auto app = std::unique_ptr<Application>(
       new Application(std::move(store), profile, *config, std::move(*keys), std::move(engine_config), std::move(audio)));
+  if (options.player_present) app->input_->SetPlayerPresent();
+  if (options.record) {
+    app->recorder_ = ReplayRecorder::Start(*app, options, *options.record, error);
+    if (!app->recorder_) return nullptr;
+    ReplayRecorder* recorder = app->recorder_.get();
+    app->input_->SetListener([recorder](const input::InputEvent& event) { recorder->Input(event); });
+    app->analytics_->AddListener(
+        [recorder](const analytics::EventRecord& record) { recorder->Event(record.name, record.params); });
+  }
   // Loaded in the first frame, so whatever is done to the profile before it is what the launch finds.
   app->engine_->LoadScene(config->firstScene);
   return app;
@@ -86,9 +97,19 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
   StartServices(std::move(audio));
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  // The run ends here, however it ended: the replay gets its end line while everything is there.
+  if (recorder_) recorder_->Finish();
+}
+
+void Application::WriteProfileKey(std::string_view key, std::int32_t value) {
+  profile_.store->SetInt(key, value);
+  if (recorder_) recorder_->Input(automation::Json{{"cmd", "set_pref"}, {"key", key}, {"int", value}});
+}
 
 std::optional<std::string> Application::Close() {
+  // The replay's end line takes the profile and the last frame, so it goes before anything does.
+  if (recorder_) recorder_->Finish();
   // The order of the members' own destruction: the engine's destroy stages may still write.
   world_ = {};
   input_.reset();
@@ -149,7 +170,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
   driver.AddCommand("events", [this](const Command& c) {
     c.AllowOnly({});
     return Json{{"events", analytics_->Events()}};
-  });
+  }, automation::InReplay::Nothing);
   driver.AddCommand("ads", [this](const Command& c) {
     c.AllowOnly({"interstitial", "rewarded"});
     const bool interstitial = c.Bool("interstitial", ads_->InterstitialReady());
@@ -172,6 +193,7 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
 
   AddGameCommands(driver);
   AddInputCommands(driver, *input_);
+  if (recorder_) driver.SetReplayListener([recorder = recorder_.get()](const Json& command) { recorder->Input(command); });
 
   timeline_ = std::make_unique<automation::Timeline>(*engine_);
   analytics_->AddListener([timeline = timeline_.get()](const analytics::EventRecord& record) {
@@ -196,6 +218,8 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
     const auto v = sound_->Volumes();
     return Json{{"music", v.music}, {"sounds", v.sounds}, {"ui", v.ui}};
   });
+  sound_report_ = std::make_unique<sound::SoundReport>(*sound_, [engine = engine_.get()] { return engine->frame(); });
+  sound_report_->ExposeTo(driver);
 }
 
 level::LevelWorld* Application::PlayedWorld() const {
@@ -227,6 +251,7 @@ void Application::Frame(double unscaled_seconds) {
   // Fades and ads run on real time, whatever the game clock's scale.
   sound_->Advance(unscaled_seconds);
   ads_->Advance(unscaled_seconds);
+  if (recorder_) recorder_->FrameDone(unscaled_seconds);
 }
 
 }  // namespace flow

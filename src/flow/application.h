@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "flow/game_config.h"
 #include "flow/profile_notices.h"
@@ -26,8 +27,13 @@ class Timeline;
 namespace level {
 class LevelWorld;
 }
+namespace sound {
+class SoundReport;
+}
 
 namespace flow {
+
+class ReplayRecorder;
 
 struct LaunchOptions {
   std::optional<std::filesystem::path> profile;  // the player's profile folder (created when missing)
@@ -39,6 +45,11 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> audio_out;  // the mix written to this WAV file
   // Where the mix goes when there is no audio_out (none: headless, the mix still runs).
   std::function<std::unique_ptr<sound::AudioBackend>()> make_audio;
+  bool player_present = false;  // someone sits at the controls from the start (the window)
+  // A replay of the run is written to this file (replay_recorder.h); `recorded_by` names the
+  // way the game ran in it ("window", "bot", "driver").
+  std::optional<std::filesystem::path> record;
+  std::string recorded_by = "driver";
 };
 
 class Application {
@@ -63,10 +74,15 @@ class Application {
   input::PlayerInput& input() { return *input_; }
   sound::SoundKit& sound() { return *sound_; }
   prefs::PrefStore& prefs() { return *profile_.store; }
+  analytics::AnalyticsService& analytics() { return *analytics_; }
   const GameConfig& config() const { return config_; }
 
   // Lets the platform services and the game add their driver commands and state entries.
   void ExposeTo(automation::AutomationDriver& driver);
+
+  // A write to the profile from outside the game (the bot choosing its level as the story screen
+  // would): the driver's set_pref, and kept as one in a replay being recorded.
+  void WriteProfileKey(std::string_view key, std::int32_t value);
 
  private:
   Application(std::unique_ptr<prefs::PrefStore> store, std::filesystem::path profile_folder, GameConfig config,
@@ -96,6 +112,10 @@ class Application {
 
   // Made by ExposeTo(); the engine calls it up to its last log line, so it goes after the engine.
   std::unique_ptr<automation::Timeline> timeline_;
+  // Made by Launch() when recording; it hears events up to the engine's last stage.
+  std::unique_ptr<ReplayRecorder> recorder_;
+  // Made by ExposeTo(); it hears the sound kit's starts, so it outlives the kit.
+  std::unique_ptr<sound::SoundReport> sound_report_;
 
   // --- Platform services -----------------------------------------------------------------
   // Made in StartServices() once the engine exists and shown to the driver in ExposeTo().

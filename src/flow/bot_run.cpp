@@ -1,12 +1,9 @@
 #include "flow/bot_run.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <ostream>
-#include <system_error>
 #include <vector>
 
 #include "catalog/game_data.h"
@@ -66,22 +63,13 @@ std::string Format(const char* pattern, auto... values) {
 
 }  // namespace
 
-BotGame::TemporaryProfile::~TemporaryProfile() {
-  if (folder.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
 std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* error) {
   auto game = std::unique_ptr<BotGame>(new BotGame);
+  options.recorded_by = "bot";
   if (!options.profile) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "strikeline-bot-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      *error = "cannot make a temporary profile folder in " + std::filesystem::temp_directory_path().string();
-      return nullptr;
-    }
-    game->temporary_.folder = pattern;
-    options.profile = game->temporary_.folder;
+    game->temporary_ = platform::TemporaryFolder::Make("strikeline-bot", error);
+    if (!game->temporary_) return nullptr;
+    options.profile = game->temporary_->path();
   }
   auto tail = std::make_shared<LogTail>();
   if (!options.log) options.log = [tail](const std::string& line) { tail->Add(line); };
@@ -149,15 +137,14 @@ int BotGame::NextLevelOf(int story) const {
 
 bool BotGame::EnterLevel(int story, int level, std::string* error) {
   engine::Engine& engine = app_->engine();
-  prefs::PrefStore& prefs = app_->prefs();
   if (!GameData::instance || !GameData::instance->getLevelInformation(story, level)) {
     *error = Format("story %d has no level %d", story, level + 1);
     return false;
   }
   const std::string scene = GameData::instance->allStoryInformation[static_cast<std::size_t>(story)].storySceneName;
   // The story screen's story and level buttons store the choice; then the screen, then Play.
-  prefs.SetInt(StaticKey::LastStoryIndex, story);
-  prefs.SetInt(CompositeKey::LastLevelIndex(story), level);
+  app_->WriteProfileKey(StaticKey::LastStoryIndex, story);
+  app_->WriteProfileKey(CompositeKey::LastLevelIndex(story), level);
   if (!TapBound("Menu.GoToStoryAndLevelScreen")) {
     *error = "the menu's story button is not on screen";
     return false;

@@ -21,6 +21,7 @@
 
 #include "flow/application.h"
 #include "flow/bot_hands.h"
+#include "platform/temporary_folder.h"
 
 namespace flow {
 
@@ -61,10 +62,6 @@ class BotGame {
   Application& app() { return *app_; }
 
  private:
-  struct TemporaryProfile {
-    std::filesystem::path folder;  // empty: the profile was given
-    ~TemporaryProfile();
-  };
   BotGame() = default;
   bool StepUntil(const std::function<bool()>& done, double most_seconds);
   // The menu is up and no ad covers it.
@@ -73,7 +70,7 @@ class BotGame {
   // A tap where the button bound to `method` is drawn; false when none is on screen to tap.
   bool TapBound(std::string_view method);
 
-  TemporaryProfile temporary_;  // removed after the application has closed it
+  std::unique_ptr<platform::TemporaryFolder> temporary_;  // none when the profile was given; removed after the application has closed it
   std::unique_ptr<Application> app_;
   std::unique_ptr<BotHands> hands_;
 };

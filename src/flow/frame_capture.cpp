@@ -1,6 +1,7 @@
 #include "flow/frame_capture.h"
 
 #include "platform/render/world_pictures.h"
+#include "platform/replay/replay_digests.h"
 
 namespace flow {
 
@@ -22,6 +23,12 @@ render::SurfaceCanvas& FrameCapture::Draw() {
   view_ = world_.Draw(app_.engine(), kWidth, kHeight);
   canvas_->Draw(app_.input().Feedback(), view_);
   return *canvas_;
+}
+
+std::string DrawnFrameDigest(Application& app, std::string* error) {
+  auto capture = FrameCapture::Create(app, error);
+  if (!capture) return {};
+  return replay::FrameDigest(*capture->Draw().surface());
 }
 
 }  // namespace flow

@@ -36,4 +36,8 @@ class FrameCapture {
   const world::FrameBuffer* view_ = nullptr;
 };
 
+// The digest of the game's frame as drawn now (replay_digests.h); empty, with `*error` set, when
+// it cannot be drawn. What a replay compares at its end.
+std::string DrawnFrameDigest(Application& app, std::string* error);
+
 }  // namespace flow

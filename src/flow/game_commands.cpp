@@ -146,7 +146,7 @@ void AddGameCommands(automation::AutomationDriver& driver) {
     Json out = Catalog();
     out["hotGames"] = HotGamesOf(engine);
     return out;
-  });
+  }, automation::InReplay::Nothing);
   driver.AddCommand("kit", [&engine](const Command& c) { return Kit(engine, c); });
 }
 

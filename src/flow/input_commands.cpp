@@ -110,7 +110,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     const Located found = Locate(engine, c);
     return Json{{"x", found.rect.x}, {"y", found.rect.y}, {"w", found.rect.w}, {"h", found.rect.h},
                 {"center", Point(found.Center())}, {"reachable", found.reachable}};
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("tap", [&engine, &input](const Command& c) {
     c.AllowOnly({"x", "y", "path", "ad"});
@@ -122,7 +122,7 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     input.Handle(input::InputEvent::Down(input::kMouseLeft, at));
     input.Handle(input::InputEvent::Up(input::kMouseLeft, at));
     return Json{{"at", Point(at)}, {"captured", captured}};
-  });
+  }, automation::InReplay::Nothing);
 
   const auto key_command = [&input](bool down) {
     return [&input, down](const Command& c) {
@@ -137,8 +137,8 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
       return Pointer(input);
     };
   };
-  driver.AddCommand("key_down", key_command(true));
-  driver.AddCommand("key_up", key_command(false));
+  driver.AddCommand("key_down", key_command(true), automation::InReplay::Nothing);
+  driver.AddCommand("key_up", key_command(false), automation::InReplay::Nothing);
 
   driver.AddCommand("mouse_move", [&input](const Command& c) {
     c.AllowOnly({"dx", "dy", "x", "y"});
@@ -152,13 +152,13 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
       MoveTo(input, CanvasPoint(c));
     }
     return Pointer(input);
-  });
+  }, automation::InReplay::Nothing);
 
   driver.AddCommand("wheel", [&input](const Command& c) {
     c.AllowOnly({"notches"});
     input.Handle(input::InputEvent::Scroll(c.Int("notches")));
     return Pointer(input);
-  });
+  }, automation::InReplay::Nothing);
 }
 
 }  // namespace flow

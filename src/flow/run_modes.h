@@ -24,4 +24,14 @@ int RunWindow(LaunchOptions options, std::ostream& err);
 int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
                   const std::optional<std::filesystem::path>& script, std::ostream& out, std::ostream& err);
 
+// A replay played again headless (replay_player.h): one line on `out` when it is the recorded run
+// (status 0), else the differences on `err` (status 1); a replay that cannot be played is one
+// line on `err` saying why (status 1).
+int RunReplay(LaunchOptions options, const std::filesystem::path& replay, std::ostream& out, std::ostream& err);
+
+// A replay played again in a window to be watched: Space pauses, 1, 2 and 4 play it at that many
+// times its speed, the right arrow steps a frame while paused, Escape or closing the window ends
+// it. The verdict is shown at the end and told as RunReplay tells it.
+int WatchReplay(LaunchOptions options, const std::filesystem::path& replay, std::ostream& out, std::ostream& err);
+
 }  // namespace flow

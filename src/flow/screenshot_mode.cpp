@@ -20,6 +20,7 @@ int RunScreenshot(LaunchOptions options, const std::filesystem::path& png,
       return 1;
     }
   }
+  options.recorded_by = "screenshot";
   std::string error;
   auto app = Application::Launch(std::move(options), &error);
   if (!app) {

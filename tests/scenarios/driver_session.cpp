@@ -43,6 +43,7 @@ GameSession::GameSession(const LaunchSettings& settings) {
   options.load_frames = settings.loadFrames;
   options.log = [this](const std::string& line) { log_.push_back(line); };
   options.audio_out = settings.audioOut;
+  options.record = settings.record;
   std::string error;
   app_ = flow::Application::Launch(std::move(options), &error);
   if (!app_) throw std::runtime_error("the game did not launch: " + error);

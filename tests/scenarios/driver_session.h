@@ -40,6 +40,7 @@ struct LaunchSettings {
   int loadFrames = 5;
   std::optional<std::filesystem::path> audioOut = std::nullopt;  // the mix written to this WAV (in this process)
   bool drawn = false;  // in this process: frames can be drawn as the window would (Draw())
+  std::optional<std::filesystem::path> record = std::nullopt;  // in this process: a replay written there
 };
 
 class Driver {

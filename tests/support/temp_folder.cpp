@@ -1,7 +1,5 @@
 #include "support/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,16 +9,15 @@
 namespace test_support {
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "strikeline-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
-  path_ = pattern;
+  std::string error;
+  folder_ = platform::TemporaryFolder::Make("strikeline-test", &error);
+  if (!folder_) throw std::runtime_error(error);
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
   // A test may have taken away the folder's own permissions to make writes fail.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(path_, ec);
+  std::filesystem::permissions(path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

@@ -1,8 +1,11 @@
 #pragma once
 // A throwaway folder per test, removed with it, and the few file reads and writes tests make in it.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/temporary_folder.h"
 
 namespace test_support {
 
@@ -14,10 +17,10 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_->path(); }
 
  private:
-  std::filesystem::path path_;
+  std::unique_ptr<platform::TemporaryFolder> folder_;
 };
 
 // The whole file, byte for byte; empty when it cannot be read.

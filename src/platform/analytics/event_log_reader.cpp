@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <limits>
 #include <ostream>
 #include <system_error>
 
 #include "platform/analytics/event_log_writer.h"
+#include "platform/line_reader.h"
 
 namespace analytics {
 namespace fs = std::filesystem;
@@ -28,29 +28,6 @@ int OlderFileAge(const std::string& file_name) {
   int age = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), age);
   return ec == std::errc() && end == digits.data() + digits.size() ? age : 0;
-}
-
-// Reads one line of at most kMaxEventLineBytes into `line`; a longer one is skipped to its end
-// without being held, and `too_long` set. False at the end of the input.
-bool ReadBoundedLine(std::istream& in, std::vector<char>& buffer, std::string& line, bool& too_long) {
-  buffer.resize(kMaxEventLineBytes + 2);
-  too_long = false;
-  in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  const std::streamsize got = in.gcount();
-  if (got == 0 && !in) return false;
-  if (in.fail() && !in.eof()) {
-    // The buffer filled before a line end.
-    too_long = true;
-    in.clear();
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    return true;
-  }
-  // gcount counts the line end that getline took out but did not store; the last line of a file
-  // may have none.
-  const auto length = static_cast<std::size_t>(in.eof() ? got : got - 1);
-  line.assign(buffer.data(), length);
-  too_long = length > kMaxEventLineBytes;
-  return true;
 }
 
 }  // namespace
@@ -104,11 +81,10 @@ EventLogReading ReadEventLog(const fs::path& folder, const std::function<void(co
       reading.failures.push_back("cannot read " + path.string());
       continue;
     }
-    std::vector<char> buffer;
     std::string line;
     bool too_long = false;
     EventRecord record;
-    while (ReadBoundedLine(in, buffer, line, too_long)) {
+    while (platform::ReadLineAtMost(in, line, kMaxEventLineBytes, too_long)) {
       if (!too_long && IsBlank(line)) continue;
       if (too_long || !ParseEventLine(line, &record)) {
         ++reading.skipped;

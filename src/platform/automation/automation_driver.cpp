@@ -65,25 +65,25 @@ void AutomationDriver::RegisterBuiltIns() {
   const auto bind = [this](Json (AutomationDriver::*fn)(const Command&)) {
     return [this, fn](const Command& c) { return (this->*fn)(c); };
   };
-  AddCommand("step", bind(&AutomationDriver::Step));
-  AddCommand("run_until", bind(&AutomationDriver::RunUntil));
+  AddCommand("step", bind(&AutomationDriver::Step), InReplay::Nothing);
+  AddCommand("run_until", bind(&AutomationDriver::RunUntil), InReplay::Nothing);
   AddCommand("set_time_scale", bind(&AutomationDriver::SetTimeScale));
   AddCommand("click", bind(&AutomationDriver::Click));
   AddCommand("call", bind(&AutomationDriver::Call));
   AddCommand("slider", bind(&AutomationDriver::SetSlider));
   AddCommand("key", bind(&AutomationDriver::Key));
-  AddCommand("get", bind(&AutomationDriver::Get));
-  AddCommand("prefs", bind(&AutomationDriver::Prefs));
+  AddCommand("get", bind(&AutomationDriver::Get), InReplay::Nothing);
+  AddCommand("prefs", bind(&AutomationDriver::Prefs), InReplay::Nothing);
   AddCommand("set_pref", bind(&AutomationDriver::SetPref));
-  AddCommand("log", bind(&AutomationDriver::Log));
-  AddCommand("state", bind(&AutomationDriver::State));
-  AddCommand("quit", bind(&AutomationDriver::Quit));
+  AddCommand("log", bind(&AutomationDriver::Log), InReplay::Nothing);
+  AddCommand("state", bind(&AutomationDriver::State), InReplay::Nothing);
+  AddCommand("quit", bind(&AutomationDriver::Quit), InReplay::Nothing);
 }
 
-void AutomationDriver::AddCommand(std::string name, CommandHandler handler) {
+void AutomationDriver::AddCommand(std::string name, CommandHandler handler, InReplay kept) {
   if (name.empty() || !handler) throw std::invalid_argument("a driver command needs a name and a handler");
   if (commands_.contains(name)) throw std::invalid_argument("the driver command \"" + name + "\" exists already");
-  commands_.emplace(std::move(name), std::move(handler));
+  commands_.emplace(std::move(name), Registered{std::move(handler), kept});
 }
 
 void AutomationDriver::AddState(std::string key, StateEntry entry) {
@@ -130,9 +130,10 @@ Json AutomationDriver::Dispatch(const Json& request) {
                             : "unknown command " + Quoted(command.name()));
   }
   try {
-    Json fields = it->second(command);
+    Json fields = it->second.handler(command);
     Json answer = fields.is_object() ? std::move(fields) : Json::object();
     answer["ok"] = true;
+    if (replay_listener_ && it->second.kept == InReplay::Command) replay_listener_(request);
     return answer;
   } catch (const CommandError& e) {
     return Failure(e.what());

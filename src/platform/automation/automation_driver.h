@@ -31,6 +31,12 @@ using StateEntry = std::function<Json()>;
 // Runs one frame of that many unscaled seconds.
 using FrameRunner = std::function<void(double unscaled_seconds)>;
 
+// What a replay of a driver session keeps of a command. A command that changes the game by
+// itself (set_pref, click, ad_close) is kept and run again on playback. One that only reads
+// (get, state), or whose whole effect reaches the game as frames or as the player's input events
+// (step, tap), keeps nothing of its own: the replay holds those frames and events instead.
+enum class InReplay { Command, Nothing };
+
 class AutomationDriver {
  public:
   // `frame` runs one frame of the application; by default the engine's own step.
@@ -40,7 +46,9 @@ class AutomationDriver {
   // Adds a command. Throws std::invalid_argument for a name already taken: a command keeps
   // one meaning. The names the driver reserves for other parts (events, ads, ad_finish,
   // ad_close, catalog, kit) answer "not available yet" until someone adds them.
-  void AddCommand(std::string name, CommandHandler handler);
+  void AddCommand(std::string name, CommandHandler handler, InReplay kept = InReplay::Command);
+  // Hears every command carried out that a replay keeps, after it succeeded.
+  void SetReplayListener(std::function<void(const Json& command)> listener) { replay_listener_ = std::move(listener); }
   // Adds an entry to the "state" answer under `key`; throws std::invalid_argument when taken.
   void AddState(std::string key, StateEntry entry);
 
@@ -78,7 +86,12 @@ class AutomationDriver {
 
   engine::Engine& engine_;
   FrameRunner frame_;
-  std::map<std::string, CommandHandler, std::less<>> commands_;
+  struct Registered {
+    CommandHandler handler;
+    InReplay kept;
+  };
+  std::map<std::string, Registered, std::less<>> commands_;
+  std::function<void(const Json&)> replay_listener_;
   std::vector<std::pair<std::string, StateEntry>> state_;  // in the order added
   bool quit_ = false;
 };

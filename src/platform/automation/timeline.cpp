@@ -41,7 +41,7 @@ void Timeline::ExposeTo(AutomationDriver& driver) {
     const std::int32_t since = c.Int("since", 0);
     if (since < 0) throw BadArgument("since", "a number of entries, 0 or more", c.json()["since"]);
     return Json{{"timeline", Entries(static_cast<std::size_t>(since))}, {"next", entries_.size()}};
-  });
+  }, automation::InReplay::Nothing);
 }
 
 }  // namespace automation

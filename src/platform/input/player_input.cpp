@@ -40,6 +40,7 @@ world::PlayerControls PlayerInput::TakeControls() {
 render::PointerFeedback PlayerInput::Feedback() const { return captured_ ? render::PointerFeedback{} : ui_.Feedback(); }
 
 void PlayerInput::Handle(const InputEvent& event) {
+  if (listener_) listener_(event);
   present_ = true;
   Recapture();
   switch (event.kind) {

@@ -39,6 +39,8 @@ class PlayerInput {
   PlayerInput(engine::Engine& engine, const KeyBindings& keys, LevelProbe level);
 
   void Handle(const InputEvent& event);
+  // Hears every event as it comes, before it is handled (a replay being recorded).
+  void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
   // The level's controls for this frame: nothing held or pressed outside a level or under an ad.
   world::PlayerControls TakeControls();
 
@@ -68,6 +70,7 @@ class PlayerInput {
   UiInput ui_;
   DeviceSampler sampler_;
   LevelProbe probe_;
+  std::function<void(const InputEvent&)> listener_;
   LevelState level_;       // as the probe said at the last event
   bool captured_ = false;  // for the event being handled
   bool present_ = false;

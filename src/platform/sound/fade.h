@@ -15,6 +15,7 @@ class Fade {
 
   double Level() const { return level_; }
   bool FadingOut() const { return out_; }
+  bool FadingIn() const { return !out_ && step_ > 0.0; }
   bool Silenced() const { return out_ && level_ <= 0.0; }
   // Not rising or falling: Step() changes nothing.
   bool Steady() const { return step_ == 0.0; }

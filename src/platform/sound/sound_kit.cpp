@@ -41,6 +41,8 @@ int SoundKit::Start(SoundClass kind, const ClipRef& clip, float volume, bool loo
   voice.persist = persist;
   voice.fade_out_seconds = fadeOutSeconds;
   voice.fade = Fade::In(fadeInSeconds);
+  for (const auto& listener : start_listeners_)
+    listener(StartedSound{id, kind, clip->name, voice.volume, voice.pan, voice.source});
   table_->voices.push_back(std::move(voice));
   return id;
 }
@@ -123,7 +125,8 @@ std::vector<MusicTrack> SoundKit::PlayingMusic() const {
   for (const Voice& voice : table_->voices) {
     if (voice.kind != SoundClass::Music || voice.ended) continue;
     tracks.push_back(MusicTrack{voice.id, voice.clip->name, voice.volume, voice.loop, voice.persist,
-                                voice.fade.FadingOut(), voice.position, voice.clip->FrameCount()});
+                                voice.fade.FadingOut(), voice.fade.FadingIn(), voice.position,
+                                voice.clip->FrameCount()});
   }
   return tracks;
 }

@@ -3,6 +3,7 @@
 // volumes, with per-sound volume, looping and linear fades, mixed into an audio back end.
 // One per application, reached through the engine's services; everything runs on the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct MusicTrack {
   bool loop = false;
   bool persist = false;
   bool fadingOut = false;  // stopped or replaced, still heard until its fade ends
+  bool fadingIn = false;   // rising from silence to its volume
   std::size_t position = 0;    // the next frame of its clip to be mixed
   std::size_t clipFrames = 0;  // the clip's length: a loop wraps from here to frame 0
 };
@@ -34,6 +36,16 @@ struct MusicTrack {
 struct SoundSource {
   std::string path;
   float pan = 0.0f;  // -1 left .. 1 right
+};
+
+// A sound as it started: what the driver lists of the sounds a player heard begin.
+struct StartedSound {
+  int id = 0;
+  SoundClass bus = SoundClass::Sound;
+  std::string clip;
+  float volume = 0.0f;  // its own volume, before its class's global one
+  float pan = 0.0f;
+  std::string source;   // the object path that played it; empty for the kit's own starts
 };
 
 class SoundKit {
@@ -58,6 +70,8 @@ class SoundKit {
   int PlayUISound(const ClipRef& clip, float volume);
 
   AudioHandle GetAudio(int id) const;
+  // Hears every sound that starts (a clip that is missing or empty starts none).
+  void AddStartListener(std::function<void(const StartedSound&)> listener) { start_listeners_.push_back(std::move(listener)); }
 
   // ---- Stopping. Music fades out over each track's own fade-out time; effects and interface
   // ---- sounds stop at once.
@@ -103,6 +117,7 @@ class SoundKit {
   std::uint64_t frames_mixed_ = 0;
   std::vector<float> block_;
   Limiter master_;
+  std::vector<std::function<void(const StartedSound&)>> start_listeners_;
 };
 
 }  // namespace sound
