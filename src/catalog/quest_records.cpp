@@ -1,5 +1,7 @@
 #include "catalog/quest_records.h"
 
+#include "platform/engine/field_codecs.h"
+
 namespace catalog {
 
 void RegisterQuestRecords() {

@@ -1,6 +1,6 @@
 #pragma once
 // Holds what the inventory sells for every scene: the stores in tab order, each with its items.
-// Store 0 holds weapons, store 1 grenades, store 2 health packs.
+// Store 0 holds weapons, store 1 grenades, store 2 health packs (catalog::kWeaponStore and the others).
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "catalog/store_records.h"
 
+#include "platform/engine/field_codecs.h"
+
 namespace InventoryGame {
 
 std::string_view GunTypeName(gunType type) {

@@ -56,6 +56,12 @@ struct StoreInformation {
 }  // namespace Store
 
 namespace catalog {
+// The stores whose place in the list the game's rules fix: a cash purchase in the weapon store
+// equips the weapon, one in the grenade or health store adds the item's amount to that balance.
+inline constexpr std::int32_t kWeaponStore = 0;
+inline constexpr std::int32_t kGrenadeStore = 1;
+inline constexpr std::int32_t kHealthStore = 2;
+
 // Makes the records above readable from scene data; safe to call any number of times. Called
 // by the holders' constructors, which the scene loader runs before it reads their fields: a
 // registration from a static initialiser can be wiped by the engine's own later initialisation

@@ -1,5 +1,7 @@
 #include "catalog/story_records.h"
 
+#include "platform/engine/field_codecs.h"
+
 namespace catalog {
 
 void RegisterStoryRecords() {

@@ -7,6 +7,7 @@
 #include "flow/input_commands.h"
 #include "flow/replay_recorder.h"
 #include "level/level_world.h"
+#include "platform/analytics/event_record.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"

@@ -119,8 +119,10 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
     ReportAt(report, at, field,
              "expected fewer than ten stores (the bought-item keys of store 1 item 11 and store 11 item 1 are "
              "one key), found " + std::to_string(stores.size()));
+  // The names of the stores at kWeaponStore, kGrenadeStore and kHealthStore.
   static const char* const kNames[] = {"Guns", "Garnade", "Health"};
-  for (std::size_t t = 0; t < 3; ++t) {
+  static_assert(catalog::kWeaponStore == 0 && catalog::kGrenadeStore == 1 && catalog::kHealthStore == 2);
+  for (std::size_t t = 0; t < std::size(kNames); ++t) {
     if (t >= stores.size()) {
       ReportAt(report, at, field, "expected store " + std::to_string(t) + " named " + Quoted(kNames[t]) +
                                       ", found only " + std::to_string(stores.size()) + " stores");
@@ -133,10 +135,11 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
   for (std::size_t t = 0; t < stores.size(); ++t)
     if (stores[t].allInventroyInformation.empty())
       ReportAt(report, at, field + Index(t) + ".allInventroyInformation", "expected at least one item in every store");
-  if (stores.empty() || stores[0].allInventroyInformation.empty()) return;
+  constexpr auto kWeapons = static_cast<std::size_t>(catalog::kWeaponStore);
+  if (stores.size() <= kWeapons || stores[kWeapons].allInventroyInformation.empty()) return;
 
-  const auto& weapons = stores[0].allInventroyInformation;
-  const std::string wf = field + "[0].allInventroyInformation";
+  const auto& weapons = stores[kWeapons].allInventroyInformation;
+  const std::string wf = field + Index(kWeapons) + ".allInventroyInformation";
   if (weapons[0].gunType != InventoryGame::gunType::Primary)
     ReportAt(report, at, wf + "[0].gunType", "weapon 0 is the first-run weapon: expected a Primary weapon");
   if (weapons[0].OryxWeaponOrderIndex != kFirstRunPrimarySlot)
@@ -161,7 +164,9 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
     for (std::size_t i = 0; i < stores[t].allInventroyInformation.size(); ++i)
       CheckAmount(report, at, field + Index(t) + ".allInventroyInformation" + Index(i) + ".inventoryPrice",
                   stores[t].allInventroyInformation[i].inventoryPrice, kHighestPrice, "a price");
-  for (std::size_t t = 1; t < 3 && t < stores.size(); ++t)
+  for (const std::int32_t supplies : {catalog::kGrenadeStore, catalog::kHealthStore}) {
+    const auto t = static_cast<std::size_t>(supplies);
+    if (t >= stores.size()) continue;
     for (std::size_t i = 0; i < stores[t].allInventroyInformation.size(); ++i) {
       const auto& item = stores[t].allInventroyInformation[i];
       const std::string itf = field + Index(t) + ".allInventroyInformation" + Index(i);
@@ -173,14 +178,16 @@ void CheckStores(const ContentSet& content, const StoreData& data, const Found& 
         CheckAmount(report, at, itf + ".inventoryAmmo", item.inventoryAmmo, kMostSuppliesPerPurchase,
                     "an amount a purchase adds");
     }
+  }
 }
 
 // The inventory screen's weapon list: one entry per weapon, looked up by the same index as store 0.
 void CheckWeaponList(const ContentSet& content, const StoreData& data, ContentReport& report) {
-  if (data.allStoreInformation.empty()) return;
-  const auto guns = FieldValue(data, "allStoreInformation");
-  if (!guns || !guns->is_array() || guns->empty()) return;
-  const json& weapons = (*guns)[0]["allInventroyInformation"];
+  constexpr auto kWeapons = static_cast<std::size_t>(catalog::kWeaponStore);
+  if (data.allStoreInformation.size() <= kWeapons) return;
+  const auto stores = FieldValue(data, "allStoreInformation");
+  if (!stores || !stores->is_array() || stores->size() <= kWeapons) return;
+  const json& weapons = (*stores)[kWeapons]["allInventroyInformation"];
   for (const Found& f : content.FindAll("GameInventory")) {
     const auto list = FieldValue(*f.behaviour, "allInventoryInformation");
     if (!list || !list->is_array()) continue;

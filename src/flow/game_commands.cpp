@@ -25,13 +25,16 @@ using automation::Json;
 
 template <class Record>
 Json Records(const std::vector<Record>& list) {
-  return engine::Codec<std::vector<Record>>::Write(list);
+  Json out;
+  engine::Codec<std::vector<Record>>::Write(list, out);
+  return out;
 }
 
 // A record with its nested list moved under a short name, as the driver's answers name them.
 template <class Record, class Nested>
 Json WithNested(const Record& record, std::vector<Nested> Record::*list, const char* field, const char* as) {
-  Json out = engine::Codec<Record>::Write(record);
+  Json out;
+  engine::Codec<Record>::Write(record, out);
   out.erase(field);
   out[as] = Records(record.*list);
   return out;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "flow/frame_capture.h"
+#include "platform/analytics/event_record.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/paths.h"
 #include "platform/prefs/pref_store.h"

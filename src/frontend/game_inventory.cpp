@@ -36,11 +36,6 @@ void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();
 }
 
-// Store indices as the catalogue orders them.
-constexpr std::int32_t kWeaponStore = 0;
-constexpr std::int32_t kGrenadeStore = 1;
-constexpr std::int32_t kHealthStore = 2;
-
 // The pop-ups belong to the navigator, found by its object's name.
 Menu* Navigator(engine::Engine& engine) {
   engine::GameObject* object = engine.Find("Menu");
@@ -161,9 +156,9 @@ void GameInventory::ItemBuyFromInventory() {
     }
     economy->SubtractCash(price);
     prefs.SetInt(CompositeKey::ItemBuyStatus(chosen.store, chosen.item), 1);
-    if (chosen.store == kHealthStore) economy->AddHealth(item->inventoryAmmo);
-    else if (chosen.store == kGrenadeStore) economy->AddGrenade(item->inventoryAmmo);
-    else if (chosen.store == kWeaponStore) UpdateSecondaryPrimaryUse();
+    if (chosen.store == catalog::kHealthStore) economy->AddHealth(item->inventoryAmmo);
+    else if (chosen.store == catalog::kGrenadeStore) economy->AddGrenade(item->inventoryAmmo);
+    else if (chosen.store == catalog::kWeaponStore) UpdateSecondaryPrimaryUse();
   } else {
     return;  // no currency: not for sale
   }
@@ -178,8 +173,8 @@ void GameInventory::UpdateSecondaryPrimaryUse() {
 
   // Only a weapon the player owns, chosen in the weapon store, changes the loadout: a browsed
   // weapon or an item of another store selected at a menu start must not arm the level for free.
-  const bool ownedWeapon = chosen.itemInfo && chosen.store == kWeaponStore &&
-                           prefs.GetInt(CompositeKey::ItemBuyStatus(kWeaponStore, chosen.item), 0) != 0;
+  const bool ownedWeapon = chosen.itemInfo && chosen.store == catalog::kWeaponStore &&
+                           prefs.GetInt(CompositeKey::ItemBuyStatus(catalog::kWeaponStore, chosen.item), 0) != 0;
   if (ownedWeapon) {
     if (const InventoryGame::InventoryInformation* weapon = getSelectedInventoryInformation(chosen.item)) {
       if (weapon->gunType == InventoryGame::gunType::Primary) {

@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/analytics/event_record.h"
+#include "platform/analytics/event_params.h"
 #include "services/ads_manager.h"
 
 namespace engine {

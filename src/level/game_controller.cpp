@@ -1,6 +1,7 @@
 #include "level/game_controller.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "catalog/game_data.h"
 #include "flow/load_routine.h"

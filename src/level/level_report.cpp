@@ -1,6 +1,7 @@
 #include "level/level_report.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace level {
 namespace {

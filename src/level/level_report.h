@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/analytics/event_record.h"
+#include "platform/analytics/event_params.h"
 
 namespace level {
 

@@ -1,5 +1,7 @@
 #include "services/ads_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

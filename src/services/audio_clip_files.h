@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/reflection.h"
+#include "platform/engine/field_codecs.h"
 #include "platform/sound/audio_handle.h"
 #include "platform/sound/clip.h"
 #include "profile/single_instance.h"
@@ -25,7 +25,11 @@ struct Codec<sound::AudioHandle> {
   static void Read(const Json&, sound::AudioHandle&, ReadContext& ctx) {
     ctx.Error("an audio handle is set at run time, not in scene data");
   }
-  static Json Write(const sound::AudioHandle& v) { return Json{{"id", v.id()}, {"playing", v.playing()}}; }
+  static void Write(const sound::AudioHandle& v, Json& out) {
+    json_value::SetEmptyObject(out);
+    json_value::SetInteger(json_value::Member(out, "id"), v.id());
+    json_value::SetBool(json_value::Member(out, "playing"), v.playing());
+  }
 };
 }  // namespace engine
 

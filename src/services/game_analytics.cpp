@@ -1,5 +1,7 @@
 #include "services/game_analytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/analytics/analytics_service.h"
 
 void GameAnalytics::LogEvent(std::string_view eventName) { LogEvent(eventName, analytics::EventParams::object()); }

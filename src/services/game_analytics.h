@@ -7,7 +7,7 @@
 //   GameAnalytics::instance->LogEvent("LevelFail", {{"cause", "time_out"}, ...});
 #include <string_view>
 
-#include "platform/analytics/event_record.h"
+#include "platform/analytics/event_params.h"
 #include "profile/single_instance.h"
 
 class GameAnalytics : public PersistentSingleInstance<GameAnalytics> {

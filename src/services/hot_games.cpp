@@ -1,5 +1,7 @@
 #include "services/hot_games.h"
 
+#include <nlohmann/json.hpp>
+
 #include "catalog/catalogue_lookup.h"
 #include "frontend/service_calls.h"
 #include "frontend/web_link.h"

@@ -1,6 +1,8 @@
 // The two level-object helpers: squad wiring and the trigger switch.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/enemyai/squad_follower.h"
 #include "platform/enemyai/squad_leader.h"
 #include "platform/engine/engine.h"

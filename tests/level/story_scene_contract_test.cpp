@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/shooter/weapon_rack.h"

@@ -14,6 +14,7 @@
 #include "flow/bot_run.h"
 #include "flow/replay_player.h"
 #include "platform/ads/ad_mediation.h"
+#include "platform/analytics/event_record.h"
 #include "platform/automation/object_path.h"
 #include "platform/input/window_events.h"
 #include "platform/prefs/pref_store.h"

@@ -4,6 +4,7 @@
 // wired), a player rig, and a whole practice scene around them, for the world's tests and
 // benchmarks on maps of their own (test support, not shipped: the story scenes the game plays
 // are written by scripts/make-scenes from the content tables).
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/engine/reflection.h"

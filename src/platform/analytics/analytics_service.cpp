@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/analytics/event_record.h"
+
 namespace analytics {
 namespace {
 
@@ -24,6 +26,8 @@ AnalyticsService::AnalyticsService(std::filesystem::path profile_folder, LogSink
       clock_(std::move(clock)),
       session_id_(std::move(session_id)),
       writer_(std::move(profile_folder), roll_over_bytes, kept_files, log_) {}
+
+void AnalyticsService::LogEvent(std::string_view name) { LogEvent(name, EventParams::object()); }
 
 void AnalyticsService::LogEvent(std::string_view name, const EventParams& params) {
   events_.emplace_back(name);

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/analytics/event_log_writer.h"
-#include "platform/analytics/event_record.h"
+#include "platform/analytics/event_params.h"
 
 namespace analytics {
+
+struct EventRecord;
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 // Hears every event as it is recorded (the automation driver's timeline).
@@ -30,7 +32,8 @@ class AnalyticsService {
   // Records one event. Never fails towards the caller: an I/O failure writes one log line and the
   // name is still kept in memory. `params` must be an object; anything else is recorded as an
   // empty one, with one log line per event name.
-  void LogEvent(std::string_view name, const EventParams& params = EventParams::object());
+  void LogEvent(std::string_view name);  // with no params
+  void LogEvent(std::string_view name, const EventParams& params);
 
   void AddListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace analytics {
+#include "platform/analytics/event_params.h"
 
-using EventParams = nlohmann::json;  // always an object
+namespace analytics {
 
 struct EventRecord {
   std::string time;     // ISO 8601 UTC with milliseconds; empty when the line had none

@@ -308,9 +308,16 @@ const engine::Behaviour& AutomationDriver::ChosenBehaviour(const engine::GameObj
   throw CommandError("no behaviour " + Quoted(type) + " on " + Quoted(engine::ObjectPathOf(&object)));
 }
 
+// Without "since": every kept line. With it (the "next" of an earlier answer): the lines that came
+// after, "next" for the following call, and "dropped", how many of them the log no longer keeps.
 Json AutomationDriver::Log(const Command& c) {
-  c.AllowOnly({});
-  return Json{{"log", engine_.LogLines()}};
+  c.AllowOnly({"since"});
+  const engine::LogRing& kept = engine_.LogLines();
+  if (!c.Has("since")) return Json{{"log", std::vector<std::string>(kept.begin(), kept.end())}};
+  const std::int32_t since = c.Int("since");
+  if (since < 0) throw BadArgument("since", "a number of lines, 0 or more", c.json()["since"]);
+  engine::LogRing::Newer newer = kept.Since(static_cast<std::uint64_t>(since));
+  return Json{{"log", std::move(newer.lines)}, {"next", kept.total()}, {"dropped", newer.dropped}};
 }
 
 Json AutomationDriver::State(const Command& c) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/field_codecs.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/sequence.h"
 

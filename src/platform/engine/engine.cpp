@@ -23,7 +23,8 @@ bool IsPlainSceneName(std::string_view name) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), log_lines_(config_.log_lines_kept) {
   if (config_.prefs) {
     prefs_ = config_.prefs;
   } else {
@@ -637,7 +638,7 @@ int Engine::RandomRange(int min, int max) {
 }
 
 void Engine::Log(const std::string& line) {
-  log_lines_.push_back(line);
+  log_lines_.Push(line);
   if (config_.log_sink) config_.log_sink(line);
   for (const auto& listener : log_listeners_) listener(line);
 }

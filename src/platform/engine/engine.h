@@ -15,6 +15,7 @@
 #include "platform/engine/content_error.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/link_opener.h"
+#include "platform/engine/log_ring.h"
 #include "platform/engine/service_registry.h"
 
 namespace prefs {
@@ -25,12 +26,16 @@ namespace engine {
 
 using LogSink = std::function<void(const std::string&)>;
 
+// Log lines the engine keeps (the newest); the sink and the listeners still hear every line.
+inline constexpr std::size_t kLogLinesKept = 1000;
+
 struct EngineConfig {
   std::filesystem::path content;  // scene files are content/scenes/NAME.json
   int load_frames = 5;            // frames an asynchronous load reports progress before it is done
   std::uint32_t seed = 0;
   prefs::PrefStore* prefs = nullptr;  // not owned; an in-memory store when none is given
   LogSink log_sink;                   // where log lines go besides the kept list
+  std::size_t log_lines_kept = kLogLinesKept;
   std::string application_id = "games.strikeline.fps";
   LinkOpener* link_opener = nullptr;  // not owned; links are only recorded when none is given
 };
@@ -130,7 +135,8 @@ class Engine {
   // Uniform in [min, max) (min when max <= min).
   int RandomRange(int min, int max);
   void Log(const std::string& line);
-  const std::vector<std::string>& LogLines() const { return log_lines_; }
+  // The newest kLogLinesKept lines (EngineConfig::log_lines_kept), oldest first.
+  const LogRing& LogLines() const { return log_lines_; }
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
   void OpenURL(const std::string& url);
@@ -256,7 +262,7 @@ class Engine {
   bool back_pressed_ = false;
   bool back_down_ = false;
   std::mt19937 random_;
-  std::vector<std::string> log_lines_;
+  LogRing log_lines_;
   std::vector<std::string> urls_;
   bool quit_ = false;
   std::vector<std::function<void()>> pumps_;

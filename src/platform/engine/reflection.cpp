@@ -1,8 +1,5 @@
 #include "platform/engine/reflection.h"
 
-#include <cfloat>
-#include <cmath>
-
 #include "platform/engine/behaviour.h"
 #include "platform/engine/game_object.h"
 
@@ -100,41 +97,6 @@ Behaviour* CorrespondingBehaviour(ObjectHandle copy, const Behaviour* original) 
   for (std::size_t i = 0; i < originals.size(); ++i)
     if (originals[i].get() == original) return i < target->behaviours().size() ? target->behaviours()[i].get() : nullptr;
   return nullptr;
-}
-
-ObjectHandle Codec<ObjectHandle>::HandleOf(GameObject& object) { return object.handle(); }
-
-bool FloatFrom(const Json& j, float* out) {
-  if (!j.is_number()) return false;
-  const double value = j.get<double>();
-  if (!(std::fabs(value) <= FLT_MAX)) return false;
-  *out = static_cast<float>(value);
-  return true;
-}
-
-bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& ctx, const char* what) {
-  if (!j.is_array() || j.size() != count) {
-    ctx.Error(std::string("expected ") + what + ", got " + j.dump());
-    return false;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!FloatFrom(j[i], &out[i])) {
-      ctx.Error(std::string("expected ") + what + " of numbers a 32-bit float holds, got " + j.dump());
-      return false;
-    }
-  }
-  return true;
-}
-
-void Codec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return ctx.Error("expected a colour [r, g, b, a] of 0-255, got " + j.dump());
-  std::uint8_t c[4] = {255, 255, 255, 255};
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number_integer() || j[i].get<std::int64_t>() < 0 || j[i].get<std::int64_t>() > 255)
-      return ctx.Error("expected a colour [r, g, b, a] of 0-255, got " + j.dump());
-    c[i] = static_cast<std::uint8_t>(j[i].get<int>());
-  }
-  v = {c[0], c[1], c[2], c[3]};
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/widgets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 
 namespace engine {
@@ -126,10 +128,11 @@ void Codec<Binding>::Read(const Json& j, Binding& v, ReadContext& ctx) {
   });
 }
 
-Json Codec<Binding>::Write(const Binding& v) {
-  Json out = {{"target", Codec<ObjectHandle>::Write(v.target)}, {"method", v.method}};
+void Codec<Binding>::Write(const Binding& v, Json& out) {
+  out = Json::object();
+  Codec<ObjectHandle>::Write(v.target, out["target"]);
+  out["method"] = v.method;
   if (KindOf(v.arg) != ArgKind::None) out["arg"] = ArgToJson(v.arg);
-  return out;
 }
 
 void Button::Click() {

@@ -109,7 +109,7 @@ template <>
 struct Codec<Binding> {
   static std::string Kind() { return "binding"; }
   static void Read(const Json& j, Binding& v, ReadContext& ctx);
-  static Json Write(const Binding& v);
+  static void Write(const Binding& v, Json& out);
   static void Remap(Binding& v, const RefRemap& remap) { v.target = remap.Map(v.target); }
 };
 

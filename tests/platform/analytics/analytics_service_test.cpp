@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics/event_record.h"
 #include "platform/analytics/events_tool.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

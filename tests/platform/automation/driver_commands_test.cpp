@@ -193,6 +193,38 @@ TEST_F(DriverTest, LogAndStateReportTheEngine) {
   for (const char* unowned : {"banner", "ad", "music", "volumes"}) EXPECT_FALSE(state.contains(unowned)) << unowned;
 }
 
+TEST_F(DriverTest, LogSinceAnswersOnlyTheNewerLines) {
+  engine.Log("Medal Is Low");
+  const Json first = Ok(R"({"cmd":"log","since":0})");
+  EXPECT_EQ(first["log"], Json({"Medal Is Low"}));
+  EXPECT_EQ(first["dropped"], 0);
+  engine.Log("Cash Add . . . .");
+  engine.Log("Health btn");
+  const Json second = Ok(R"({"cmd":"log","since":)" + first["next"].dump() + "}");
+  EXPECT_EQ(second["log"], Json({"Cash Add . . . .", "Health btn"}));
+  EXPECT_EQ(second["next"], first["next"].get<int>() + 2);
+  EXPECT_EQ(Ok(R"({"cmd":"log","since":)" + second["next"].dump() + "}")["log"], Json::array());
+  // Without "since" the answer is the whole kept log, as it always was.
+  const Json whole = Ok(R"({"cmd":"log"})");
+  EXPECT_EQ(whole["log"].back(), "Health btn");
+  EXPECT_FALSE(whole.contains("next"));
+  EXPECT_NE(Fails(R"({"cmd":"log","since":-1})").find("since"), std::string::npos);
+  EXPECT_NE(Fails(R"({"cmd":"log","since":"all"})").find("since"), std::string::npos);
+}
+
+TEST_F(DriverTest, LogSinceSaysHowManyLinesTheRingDropped) {
+  engine::EngineConfig config;
+  config.log_lines_kept = 2;
+  engine::Engine small(config);
+  automation::AutomationDriver small_driver(small);
+  for (const char* line : {"a", "b", "c", "d"}) small.Log(line);
+  std::istringstream in(R"({"cmd":"log","since":1})" "\n" R"({"cmd":"log"})" "\n");
+  std::ostringstream out;
+  small_driver.Run(in, out);
+  EXPECT_EQ(out.str(), R"({"ok":true,"dropped":1,"log":["c","d"],"next":4})" "\n"
+                       R"({"ok":true,"log":["c","d"]})" "\n");
+}
+
 TEST_F(DriverTest, QuitEndsTheRunAfterItsAnswer) {
   std::istringstream in(R"({"cmd":"step"}
 not json

@@ -1,6 +1,7 @@
 #pragma once
 // Enemies for the kits' test scenes: an EnemyVitals body with the parts "NeckHead" (x4),
 // "Torso" (x1) and "Leg" (x0.5), and "Pack", a part without a hit zone.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/engine/reflection.h"

@@ -1,6 +1,7 @@
 // Registration of behaviour types and calls of their methods by name.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/engine_fixture.h"

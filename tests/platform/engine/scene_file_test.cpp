@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/engine/engine_fixture.h"

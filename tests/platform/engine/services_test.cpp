@@ -64,6 +64,40 @@ TEST(Log, KeepsLinesInOrderAndSendsThemToTheSink) {
   EXPECT_EQ(sink, e.LogLines());
 }
 
+TEST(Log, KeepsOnlyTheNewestLinesButTheSinkHearsEveryOne) {
+  std::vector<std::string> sink;
+  engine::EngineConfig config;
+  config.log_lines_kept = 3;
+  config.log_sink = [&](const std::string& line) { sink.push_back(line); };
+  engine::Engine e(config);
+  for (const char* line : {"a", "b", "c", "d", "e"}) e.Log(line);
+  EXPECT_THAT(e.LogLines(), ElementsAre("c", "d", "e"));
+  EXPECT_EQ(e.LogLines().total(), 5u);
+  EXPECT_EQ(sink.size(), 5u);
+  EXPECT_EQ(engine::Engine().LogLines().capacity(), engine::kLogLinesKept);
+}
+
+TEST(Log, SinceGivesTheKeptLinesAfterThoseSeenAndCountsTheDroppedOnes) {
+  engine::LogRing ring(3);
+  EXPECT_TRUE(ring.Since(0).lines.empty());
+  for (const char* line : {"a", "b", "c", "d", "e"}) ring.Push(line);  // a and b are gone
+  struct Case {
+    std::uint64_t seen;
+    std::vector<std::string> lines;
+    std::uint64_t dropped;
+  };
+  const Case cases[] = {
+      {0, {"c", "d", "e"}, 2}, {1, {"c", "d", "e"}, 1}, {2, {"c", "d", "e"}, 0},
+      {4, {"e"}, 0},           {5, {}, 0},              {9, {}, 0},
+  };
+  for (const Case& c : cases) {
+    const engine::LogRing::Newer newer = ring.Since(c.seen);
+    EXPECT_EQ(newer.lines, c.lines) << "since " << c.seen;
+    EXPECT_EQ(newer.dropped, c.dropped) << "since " << c.seen;
+  }
+  EXPECT_EQ(engine::LogRing(0).capacity(), 1u);  // a ring always holds the newest line
+}
+
 TEST(Quit, IsRecorded) {
   engine::Engine e;
   EXPECT_FALSE(e.QuitRequested());

@@ -3,6 +3,7 @@
 // objects, and a controller on "GameController" that records what the kits report.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

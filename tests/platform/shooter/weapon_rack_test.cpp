@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "kit_test_support.h"
 #include "platform/shooter/audio_source.h"
 #include "platform/shooter/weapon_rack.h"
