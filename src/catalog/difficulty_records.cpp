@@ -1,6 +1,6 @@
 #include "catalog/difficulty_records.h"
 
-#include "platform/engine/reflection.h"
+#include "platform/engine/field_codecs.h"
 
 namespace catalog {
 
