@@ -39,7 +39,19 @@ int main(int argc, char** argv) {
   app.add_option("--audio-out", audio_out, "Write what a player would hear to this WAV file")->type_name("FILE");
   int bot_levels = 0;
   auto* bot_opt = app.add_option("--bot", bot_levels, "Let the bot play this many levels of the game headless and print how it fared")
-      ->check(CLI::PositiveNumber);
+                      ->check(CLI::PositiveNumber);
+  flow::BotView bot_view;
+  app.add_option_function<std::string>(
+         "--view",
+         [&bot_view](const std::string& text) {
+           std::string error;
+           const auto view = flow::ParseBotView(text, &error);
+           if (!view) throw CLI::ValidationError("--view", error);
+           bot_view = *view;
+         },
+         "With --bot: also draw the 3D view into memory every frame at this size, and report frames per second with it")
+      ->type_name("WxH")
+      ->needs(bot_opt);
   app.add_option("--load-frames", launch.load_frames, "Frames an asynchronous scene load takes")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -101,7 +113,7 @@ int main(int argc, char** argv) {
                  : flow::RunReplay(std::move(launch), replay, std::cout, std::cerr);
   }
   if (!record.empty()) launch.record = record;
-  if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr);
+  if (bot_levels > 0) return flow::RunBot(std::move(launch), bot_levels, std::cout, std::cerr, bot_view);
   if (automation) return flow::RunAutomation(std::move(launch), std::cin, std::cout, std::cerr);
   if (!screenshot.empty()) {
     std::optional<std::filesystem::path> script_file;

@@ -1,23 +1,40 @@
 // The shipped game headless, through the application as a player's launch runs it: a menu frame,
-// a level frame with 30 enemies, play speed over a whole level, frames per second of the whole
-// application in a level, launch to the menu, and loading a story scene. Each reports its ratio
-// to an anchor timed in the same run (counters "anchor_us" and "x_anchor"):
+// level frames as played (the bot at the controls, 30 enemies alerted and fighting, the AI on)
+// and idle (nobody at the controls: the world returns before the enemies think), the same with
+// the 3D view drawn into memory, play speed over whole levels, launch to the menu, loading a
+// story scene, and the whole `strikeline --bot 20` process. Each reports its ratio to an anchor
+// timed in the same run (counters "anchor_us" and "x_anchor"):
 //   - frames: one frame of the same application on a one-object scene (the fixed cost of a frame:
 //     engine stages, platform pumps, clocks), so the ratio is what the game's own code adds;
 //   - launch: a launch on a one-scene content folder to its first frame (profile opened and made
 //     durable, services and engine started), so the ratio is what the real start-up adds;
 //   - scene load: parsing the same scene file's text with nlohmann::json (the floor any JSON
 //     scene loader pays), so the ratio is what building the objects and running their creation
-//     stages add.
+//     stages add;
+//   - the bot's process: the same executable started and ended with `--help`.
 //   ./build/release/strikeline_bench --benchmark_filter=Game
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "bench_support.h"
+#include "flow/bot_hands.h"
+#include "flow/bot_run.h"
+#include "level/bot_pilot.h"
 #include "level/game_controller.h"
+#include "level/level_world.h"
+#include "flow/world_screen.h"
+#include "platform/enemyai/enemy_vitals.h"
+#include "platform/render/world_pictures.h"
+#include "platform/shooter/rig_vitals.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "profile/composite_key.h"
@@ -174,11 +191,85 @@ void BM_GameMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameMenuFrame);
 
-// Target: under 50 us. The real story scene with its largest level grown to 30 enemies, the
-// level controller running, the kits played as the driver plays them: the level's world is in
-// the scene but nobody is at the controls, and nothing draws the view. The clock is set far out,
-// so the level is still being played when the timing ends.
+// A level as a player plays it: story 0's largest level grown to 30 enemies, the bot at the
+// controls every frame (its decision is part of the frame, as a player's hand is), every enemy
+// alerted and fighting before the timing starts. Nobody dies: the enemies and the player are
+// given health enough for any run, and the clock is set far out.
+class PlayedLevel {
+ public:
+  static constexpr int kEnemies = 30;
+  static constexpr int kMostWarmUpFrames = 3600;
+
+  PlayedLevel()
+      : content_(kEnemies), app_(bench::LaunchGame(profile_.path(), content_.path())), hands_(app_->engine(), app_->input()), pilot_(5) {
+    RunToMenu(*app_);
+    EnterLevel(*app_, kStoryScene, kStory, kLargestLevel);
+    KeepPlaying(*app_);
+    engine::Engine& e = app_->engine();
+    world_ = e.FindBehaviour<level::LevelWorld>();
+    for (int i = 0; i < 10 && world_ && !world_->Ready(); ++i) app_->Frame(kFrame);
+    if (!world_ || !world_->Ready() || world_->enemies().size() != kEnemies) throw std::runtime_error("the padded level did not start");
+    if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e12f;
+    SetEnemyHealth(1e12f);
+    Frame();
+    // A hurt alerts an enemy wherever it stands: each is hurt once, so that all of them fight.
+    SetEnemyHealth(0.5e12f);
+    for (int i = 0; i < kMostWarmUpFrames && Alerted() < kEnemies; ++i) Frame();
+  }
+
+  // An application frame with the bot's decisions given as a player's input events, as
+  // `strikeline --bot` plays.
+  void Frame() {
+    hands_.Give(pilot_.Decide(*world_));
+    app_->Frame(kFrame);
+  }
+  // The engine's step alone, the decisions handed straight to the world.
+  void Step() {
+    world_->SetControls(pilot_.Decide(*world_));
+    app_->engine().Step(kFrame);
+  }
+  int Alerted() const {
+    int n = 0;
+    for (const level::EnemyBody& body : world_->enemies()) n += body.brain.alerted() ? 1 : 0;
+    return n;
+  }
+  void Report(benchmark::State& state) {
+    ReportLevel(state, *app_);
+    state.counters["alerted"] = Alerted();
+    state.counters["shots"] = world_->shotsFired;
+  }
+  flow::Application& app() { return *app_; }
+
+ private:
+  void SetEnemyHealth(float health) {
+    for (const level::EnemyBody& body : world_->enemies())
+      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = health;
+  }
+
+  PaddedContent content_;
+  ScratchFolder profile_;
+  std::unique_ptr<flow::Application> app_;
+  flow::BotHands hands_;
+  level::LevelWorld* world_ = nullptr;
+  level::BotPilot pilot_;
+};
+
+// Target: under 50 us. The engine's step of the level as played (above): the level controller's
+// HUD and clock, the world moving the player, the 30 enemies' senses, paths, brains and fire,
+// and the bot's decision before it.
 void BM_GameLevelFrame30Enemies(benchmark::State& state) {
+  const double anchor = BareFrameNs(true);
+  PlayedLevel level;
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) level.Step();
+  ratio.Report(state);
+  level.Report(state);
+}
+BENCHMARK(BM_GameLevelFrame30Enemies)->Iterations(6000);
+
+// The same scene with nobody at the controls: the level's world returns before the enemies
+// think, so this is the HUD, the clock and the engine's pass over the scene.
+void BM_GameLevelFrame30EnemiesIdle(benchmark::State& state) {
   const double anchor = BareFrameNs(true);
   PaddedContent content(30);
   ScratchFolder profile;
@@ -191,11 +282,45 @@ void BM_GameLevelFrame30Enemies(benchmark::State& state) {
   ratio.Report(state);
   ReportLevel(state, *app);
 }
-BENCHMARK(BM_GameLevelFrame30Enemies)->Iterations(6000);
+BENCHMARK(BM_GameLevelFrame30EnemiesIdle)->Iterations(6000);
 
 // Target: at least 70,000 frames a second on one core. The whole application's frame (engine,
-// sound mix, simulated ad network) in the shipped largest level.
+// sound mix, simulated ad network) in the level as played.
 void BM_GameApplicationFramesInLevel(benchmark::State& state) {
+  const double anchor = BareFrameNs(false);
+  PlayedLevel level;
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) level.Frame();
+  ratio.Report(state);
+  state.SetItemsProcessed(state.iterations());  // items_per_second: frames per second
+  level.Report(state);
+}
+BENCHMARK(BM_GameApplicationFramesInLevel)->Iterations(12000);
+
+// Target: at least 20,000 frames a second on one core. The same with the 3D view drawn into
+// memory every frame at the size given, as a learning agent's observation: the shipped
+// pictures, the eye, the enemies and the weapon in hand.
+void BM_GameApplicationFramesInLevelWithView(benchmark::State& state) {
+  const double anchor = BareFrameNs(false);
+  PlayedLevel level;
+  engine::Engine& e = level.app().engine();
+  flow::WorldScreen screen;
+  screen.SetPictures(render::LoadWorldPictures(e.ContentFolder(), [](const std::string&) {}));
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const AgainstAnchor ratio(anchor);
+  for (auto _ : state) {
+    level.Frame();
+    const world::FrameBuffer* view = screen.Draw(e, width, height);
+    benchmark::DoNotOptimize(view);
+  }
+  ratio.Report(state);
+  state.SetItemsProcessed(state.iterations());
+  level.Report(state);
+}
+BENCHMARK(BM_GameApplicationFramesInLevelWithView)->Args({160, 120})->Iterations(6000);
+
+// The shipped largest level (13 enemies) with nobody at the controls, the clock set far out.
+void BM_GameApplicationFramesInLevelIdle(benchmark::State& state) {
   const double anchor = BareFrameNs(false);
   ScratchFolder profile;
   auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
@@ -205,15 +330,58 @@ void BM_GameApplicationFramesInLevel(benchmark::State& state) {
   const AgainstAnchor ratio(anchor);
   for (auto _ : state) app->Frame(kFrame);
   ratio.Report(state);
-  state.SetItemsProcessed(state.iterations());  // items_per_second: frames per second
+  state.SetItemsProcessed(state.iterations());
   ReportLevel(state, *app);
 }
-BENCHMARK(BM_GameApplicationFramesInLevel)->Iterations(12000);
+BENCHMARK(BM_GameApplicationFramesInLevelIdle)->Iterations(12000);
 
-// Target: at least 1,000 game seconds per wall second. One iteration is a whole level: story 0's
-// first level loaded (as a restart loads it) and played at 60 frames a second until it ends on
-// its time limit (as shipped) with the enemies alive, the failure screen up and the clock stopped.
+// Target: at least 1,000 game seconds per wall second. One iteration is a whole level as the bot
+// plays it: from the menu through the story screen's Play into story 0's first level, played to
+// its end screen, and back to the menu (both scene loads and the end screen's waits included).
+// Game seconds are the frames' own time, 1/60 s each, as a player would have spent them.
 void BM_GameHeadlessPlaySpeed(benchmark::State& state) {
+  const double anchor = BareFrameNs(false);
+  ScratchFolder profile;
+  flow::LaunchOptions options;
+  options.profile = profile.path();
+  options.content = bench::ShippedContent();
+  options.seed = 1;
+  options.log = [](const std::string&) {};
+  std::string error;
+  auto game = flow::BotGame::Start(std::move(options), &error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const engine::Engine& e = game->app().engine();
+  const std::uint64_t first_frame = e.frame();
+  const double first_second = e.realTime();
+  int won = 0;
+  std::uint32_t seed = 1;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const auto result = game->Play(0, 0, seed++, &error);
+    if (!result) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    won += result->won ? 1 : 0;
+  }
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  const double game_seconds = e.realTime() - first_second;
+  const double frames = static_cast<double>(e.frame() - first_frame);
+  state.counters["game_s_per_level"] = game_seconds / static_cast<double>(state.iterations());
+  state.counters["game_s_per_wall_s"] = game_seconds / wall.count();
+  state.counters["won"] = won;
+  state.counters["anchor_us"] = anchor / 1e3;
+  state.counters["x_anchor"] = wall.count() * 1e9 / frames / anchor;  // per frame
+}
+BENCHMARK(BM_GameHeadlessPlaySpeed)->Unit(benchmark::kMillisecond);
+
+// One iteration is a whole level with nobody at the controls: story 0 level 1 loaded (as a
+// restart loads it), then frames of 1/60 s until its 60 s run out and the failure screen stops
+// the clock.
+void BM_GameHeadlessPlaySpeedIdle(benchmark::State& state) {
   const double anchor = BareFrameNs(false);
   ScratchFolder profile;
   auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
@@ -236,7 +404,7 @@ void BM_GameHeadlessPlaySpeed(benchmark::State& state) {
   state.counters["anchor_us"] = anchor / 1e3;
   state.counters["x_anchor"] = wall.count() * 1e9 / static_cast<double>(frames) / anchor;  // per frame
 }
-BENCHMARK(BM_GameHeadlessPlaySpeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameHeadlessPlaySpeedIdle)->Unit(benchmark::kMillisecond);
 
 // Target: under 200 ms. A first launch on a fresh profile to the menu's first frame that takes
 // taps: the splash's and the loading scene's waits run on the game clock, frames as fast as
@@ -291,5 +459,59 @@ void BM_GameLoadStoryScene(benchmark::State& state) {
   if (!e.ActiveSceneStarted() || e.ActiveSceneName() != kLargestStoryScene) state.SkipWithError("the scene did not load");
 }
 BENCHMARK(BM_GameLoadStoryScene)->Unit(benchmark::kMillisecond);
+
+// Runs the game's own executable with `args`, its standard output dropped and its standard error
+// kept in `err_file`; the wall time from the start to its end, or a negative figure when it could
+// not run or failed.
+double RunGameProcess(const std::vector<std::string>& args, const fs::path& err_file) {
+  std::vector<char*> argv;
+  std::string binary = STRIKELINE_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Target: at least 1,000 game seconds per wall second. The whole `strikeline --bot 20` process
+// (start-up, launch, menus, 20 levels with their scene loads, exit), timed from outside; its
+// game seconds are the frames' own time, read from the speed line it writes to standard error.
+// Anchor: the same executable started and ended with `--help`.
+void BM_GameBotProcess(benchmark::State& state) {
+  ScratchFolder scratch;
+  const fs::path err_file = scratch.path() / "err.txt";
+  double anchor = 1e300;
+  for (int i = 0; i < 5; ++i) anchor = std::min(anchor, RunGameProcess({"--help"}, err_file));
+  const std::string levels = std::to_string(state.range(0));
+  double wall = 0, game_seconds = 0;
+  for (auto _ : state) {
+    const double took = RunGameProcess({"--bot", levels, "--seed", "1"}, err_file);
+    double frames = 0, seconds = 0;
+    const std::string err = ReadText(err_file);
+    const auto at = err.find("speed: ");
+    if (took < 0 || at == std::string::npos || std::sscanf(err.c_str() + at, "speed: %lf frames, %lf game seconds", &frames, &seconds) != 2) {
+      state.SkipWithError(("the bot's run failed: " + err).c_str());
+      return;
+    }
+    wall += took;
+    game_seconds += seconds;
+  }
+  state.counters["game_s_per_wall_s"] = game_seconds / wall;
+  state.counters["game_s"] = game_seconds / static_cast<double>(state.iterations());
+  state.counters["anchor_us"] = anchor * 1e6;
+  state.counters["x_anchor"] = wall / static_cast<double>(state.iterations()) / anchor;
+}
+BENCHMARK(BM_GameBotProcess)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,7 +2,8 @@
 // under 2 ms a frame), and a whole frame of the game as the window runs it, drawn by the software renderer at 1280x720:
 // the application's step (engine, level, services), the level's world, its 3D view and the HUD
 // over it. The level is the first of the first story, played on the largest shipped map with
-// 30 enemies spread over it, all hunting the player. Under 16.6 ms holds 60 frames per second.
+// 30 enemies spread over it, all hunting the player (target: at most 5 ms, a third of a 60th
+// of a second).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "bench_support.h"
 #include "flow/application.h"
 #include "flow/bot_hands.h"
 #include "flow/frame_capture.h"
@@ -72,7 +74,22 @@ bool WriteContent(const fs::path& folder, std::string* error) {
   return true;
 }
 
+// The anchor of the whole frame: one full-screen picture blitted onto another by SDL, the least
+// a frame that shows the 3D view under its HUD does.
+double FullScreenBlitNs() {
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!from || !to) return 0;
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  const double ns = bench::AnchorNanoseconds([&] { SDL_BlitSurface(from, nullptr, to, nullptr); }, 50);
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return ns;
+}
+
+// Target: at most 5 ms. Against the full-screen blit above, timed in the same run.
 void BM_WholeFrame_Level30Enemies_1280x720_Software(benchmark::State& state) {
+  const double anchor = FullScreenBlitNs();
   ScratchFolder scratch;
   std::string error;
   if (scratch.path().empty() || !WriteContent(scratch.path() / "content", &error)) {
@@ -106,12 +123,14 @@ void BM_WholeFrame_Level30Enemies_1280x720_Software(benchmark::State& state) {
   if (auto* vitals = engine.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
   int frame = 0;
   flow::BotHands hands(engine, app->input());
+  const bench::AgainstAnchor ratio(anchor);
   for (auto _ : state) {
     hands.Give({.forward = (frame / 120) % 2 == 0 ? 1.0f : -1.0f, .lookX = 3, .fire = frame % 3 == 0});
     capture->Frame(1.0 / 60);
     benchmark::DoNotOptimize(capture->Draw().surface()->pixels);
     ++frame;
   }
+  ratio.Report(state);
   state.counters["enemies"] = static_cast<double>(world->enemies().size());
 }
 BENCHMARK(BM_WholeFrame_Level30Enemies_1280x720_Software)->Unit(benchmark::kMillisecond);

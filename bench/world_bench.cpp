@@ -1,49 +1,48 @@
-// The 3D level under load: the view at 1280 x 720 with 30 enemies in sight (the target is
-// under 4 ms a frame on one core), and one frame of the game with 30 enemies hunting the
-// player (under 16.7 ms holds 60 frames per second): the world alone in a practice scene, and
-// the whole application in a shipped story scene whose first level holds 30 enemies.
+// The 3D level under load: the view at 1280 x 720 with 30 enemies in sight (target: at most
+// 2 ms on one core, at most 1.5 times the anchor, a fill of the same frame column by column as a
+// column-drawing renderer writes it; a memcpy of the frame is reported beside it), and the
+// world's own frame with 30 enemies hunting the player as the bot plays, on maps from 32 x 32 to
+// 256 x 256 cells (target: the largest at most 1.5 times the smallest, timed in the same run
+// as its anchor).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
-#include "flow/bot_run.h"
-#include "platform/paths.h"
+#include "bench_support.h"
 #include "level/bot_pilot.h"
-#include "level/game_controller.h"
+#include "level/level_world.h"
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/engine/engine.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/shooter/rig_vitals.h"
 #include "platform/world/map_writer.h"
 #include "platform/world/radar.h"
 #include "platform/world/raycast_renderer.h"
 #include "support/level_scene.h"
-#include "level/level_world.h"
 
 namespace {
 
 constexpr int kEnemies = 30;
+constexpr double kFrame = 1.0 / 60;
 
-// A 32 x 32 yard walled round, with crate stacks every few cells and 30 enemies in rows ahead of
-// the spawn, all in view.
-world::TileMap Yard() {
+// A walled yard of `size` x `size` cells with crate stacks every few cells, and 30 enemies in rows
+// ahead of the spawn, all in view, in its first 32 x 32 cells whatever its size.
+world::TileMap Yard(int size = 32) {
   world::TileMap map;
-  map.width = map.height = 32;
-  map.walls.assign(32 * 32, 0);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const bool edge = x == 0 || y == 0 || x == 31 || y == 31;
+  map.width = map.height = size;
+  map.walls.assign(static_cast<std::size_t>(size * size), 0);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
       const bool crate = x % 6 == 3 && y % 6 == 3 && y > 6;
-      if (edge || crate) map.walls[static_cast<std::size_t>(y * 32 + x)] = static_cast<std::uint8_t>(1 + (x + y) % 6);
+      if (edge || crate) map.walls[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(1 + (x + y) % 6);
     }
   map.spawn = {32, 4};
   map.spawnFacing = 0;  // towards +z, down the yard
-  const char* kinds[] = {"rifleman", "heavy", "officer"};
   for (int i = 0; i < kEnemies; ++i) {
     world::MapEnemy e;
-    e.kind = kinds[i % 3];
+    e.kind = world::kEnemyKinds[i % 3];
     e.position = {16 + static_cast<float>(i % 10) * 3.3f, 20 + static_cast<float>(i / 10) * 9.0f};
     e.facing = 180;
     map.enemies.push_back(e);
@@ -65,7 +64,7 @@ world::Picture Pattern(int w, int h, int seed, bool cutout) {
 world::PictureSet Pictures() {
   world::PictureSet set;
   for (int i = 0; i < world::kWallTextureCount; ++i) set.walls[static_cast<std::size_t>(i)] = Pattern(64, 64, i, false);
-  for (const char* kind : {"rifleman", "heavy", "officer"}) {
+  for (const char* kind : world::kEnemyKinds) {
     set.sprites[std::string("enemy_") + kind] = Pattern(64, 128, 7, true);
     set.sprites[std::string("enemy_") + kind + "_dead"] = Pattern(128, 64, 8, true);
   }
@@ -76,7 +75,37 @@ world::PictureSet Pictures() {
   return set;
 }
 
+// The anchors of the view: the same frame written column by column (one value a column, as a
+// column-drawing renderer writes its pixels), and copied whole.
+double ColumnOrderFillNs(int width, int height) {
+  world::FrameBuffer fb(width, height);
+  std::uint32_t value = 0;
+  return bench::AnchorNanoseconds(
+      [&] {
+        for (int x = 0; x < width; ++x, ++value)
+          for (int y = 0; y < height; ++y) fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = value;
+        benchmark::DoNotOptimize(fb.pixels.data());
+        benchmark::ClobberMemory();
+      },
+      20);
+}
+
+double FrameCopyNs(int width, int height) {
+  const world::FrameBuffer from(width, height);
+  world::FrameBuffer to(width, height);
+  return bench::AnchorNanoseconds(
+      [&] {
+        std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.pixels.data());
+        benchmark::ClobberMemory();
+      },
+      50);
+}
+
 void RenderView(benchmark::State& state, bool half, bool radar = false) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const double anchor = ColumnOrderFillNs(width, height);
+  const double copy = FrameCopyNs(width, height);
   const world::TileMap map = Yard();
   const world::Grid grid = world::Grid::FromMap(map);
   const world::PictureSet pictures = Pictures();
@@ -89,9 +118,10 @@ void RenderView(benchmark::State& state, bool half, bool radar = false) {
   view.hitMarker = true;
   view.halfResolution = half;
   for (const world::MapEnemy& e : map.enemies) view.sprites.push_back({e.position, 1.8f, 0.45f, "enemy_" + e.kind});
-  world::FrameBuffer fb(1280, 720);
+  world::FrameBuffer fb(width, height);
   world::RaycastRenderer renderer;
   float turn = 0;
+  const bench::AgainstAnchor ratio(anchor);
   for (auto _ : state) {
     view.yaw = map.spawnFacing + std::sin(turn) * 20;  // sway, so the walls do not repeat
     turn += 0.05f;
@@ -104,121 +134,73 @@ void RenderView(benchmark::State& state, bool half, bool radar = false) {
     }
     benchmark::DoNotOptimize(fb.pixels.data());
   }
+  ratio.Report(state);
+  state.counters["copy_us"] = copy / 1e3;
 }
 
-void BM_WorldView_1280x720_30Enemies(benchmark::State& state) { RenderView(state, false); }
+void BM_WorldView_30Enemies(benchmark::State& state) { RenderView(state, false); }
 // Against the line above, in the same run: what the radar over the view costs.
-void BM_WorldView_1280x720_30Enemies_WithRadar(benchmark::State& state) { RenderView(state, false, true); }
-BENCHMARK(BM_WorldView_1280x720_30Enemies_WithRadar)->Unit(benchmark::kMillisecond);
-void BM_WorldView_1280x720_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
-BENCHMARK(BM_WorldView_1280x720_30Enemies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldView_1280x720_30Enemies_LowGraphics)->Unit(benchmark::kMillisecond);
+void BM_WorldView_30Enemies_WithRadar(benchmark::State& state) { RenderView(state, false, true); }
+void BM_WorldView_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
+BENCHMARK(BM_WorldView_30Enemies)->Args({1280, 720})->Args({640, 360})->Args({160, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldView_30Enemies_WithRadar)->Args({1280, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldView_30Enemies_LowGraphics)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
-// One game frame (the engine's step: the world's movement, aiming, enemy senses and brains,
-// enemy fire) with the player walking and shooting among 30 alerted enemies.
-void BM_WorldGameFrame_30Enemies(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "strikeline-world-bench";
-  std::filesystem::create_directories(folder / "maps");
-  const world::TileMap map = Yard();
-  std::ofstream(folder / "maps" / "yard.tmj") << world::WriteMap(map);
-  engine::EngineConfig config;
-  config.content = folder;
-  config.seed = 3;
-  engine::Engine e(config);
-  e.AddSceneText("Yard", level::PracticeSceneText(map, "maps/yard.tmj"));
-  e.LoadScene("Yard");
-  e.Step(1.0 / 60);
-  e.Step(1.0 / 60);
-  auto* world = e.FindBehaviour<level::LevelWorld>();
-  if (!world || !world->Ready()) {
-    state.SkipWithError("the yard did not load");
-    return;
+// A practice scene on the yard of `size` cells: the world's movement, aiming, shots, 30 alerted
+// enemies' senses, paths, brains and fire, with the bot at the controls. Nobody dies.
+class PracticeYard {
+ public:
+  explicit PracticeYard(int size) : pilot_(5) {
+    std::filesystem::create_directories(folder_.path() / "maps");
+    const world::TileMap map = Yard(size);
+    std::ofstream(folder_.path() / "maps" / "yard.tmj") << world::WriteMap(map);
+    engine::EngineConfig config;
+    config.content = folder_.path();
+    config.seed = 3;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->AddSceneText("Yard", level::PracticeSceneText(map, "maps/yard.tmj"));
+    engine_->LoadScene("Yard");
+    engine_->Step(kFrame);
+    engine_->Step(kFrame);
+    world_ = engine_->FindBehaviour<level::LevelWorld>();
+    if (!world_ || !world_->Ready()) throw std::runtime_error("the yard did not load");
+    engine_->Prefs().SetInt("AutoFireOnOff", 0);
+    if (auto* vitals = engine_->FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e12f;
+    for (const level::EnemyBody& body : world_->enemies())
+      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e12f;
+    for (int i = 0; i < 3600 && Alerted() < kEnemies; ++i) Frame();
   }
-  e.Prefs().SetInt("AutoFireOnOff", 0);
-  // The player must outlive the run, so that the enemies keep hunting and shooting.
-  if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
-  int frame = 0;
-  for (auto _ : state) {
-    world::PlayerControls c;
-    c.forward = (frame / 120) % 2 ? 1.0f : -1.0f;
-    c.lookX = 3;
-    c.fire = frame % 3 == 0;
-    world->SetControls(c);
-    e.Step(1.0 / 60);
-    benchmark::DoNotOptimize(world->View());
-    ++frame;
+  void Frame() {
+    world_->SetControls(pilot_.Decide(*world_));
+    engine_->Step(kFrame);
   }
-  std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_WorldGameFrame_30Enemies)->Unit(benchmark::kMillisecond);
+  int Alerted() const {
+    int n = 0;
+    for (const level::EnemyBody& body : world_->enemies()) n += body.brain.alerted() ? 1 : 0;
+    return n;
+  }
+  const level::LevelWorld& world() const { return *world_; }
 
-// The shipped content with the first level of the first story played on the yard: its map
-// and its 30 enemies in the story scene, everything else as shipped (linked, not copied).
-std::filesystem::path YardContent(const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
-  const fs::path shipped = platform::ContentFolder(std::nullopt);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != "scenes" && entry.path().filename() != "maps")
-      fs::create_symlink(entry.path(), folder / entry.path().filename());
-  fs::create_directories(folder / "scenes");
-  fs::create_directories(folder / "maps");
-  for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
-    fs::copy_file(entry.path(), folder / "scenes" / entry.path().filename());
-  const world::TileMap map = Yard();
-  std::ofstream(folder / "maps" / "yard.tmj") << world::WriteMap(map);
-  const fs::path story = folder / "scenes" / "StoryDustwall.json";
-  nlohmann::json scene = nlohmann::json::parse(std::ifstream(story));
-  for (auto& root : scene["objects"])
-    if (root["name"] == "AllLevels") {
-      nlohmann::json yard = level::LevelObject(map, "maps/yard.tmj", "Level1");
-      yard["active"] = false;
-      root["children"][1] = yard;
-    }
-  std::ofstream(story, std::ios::trunc) << scene.dump();
-  return folder;
-}
+ private:
+  bench::ScratchFolder folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  level::LevelWorld* world_ = nullptr;
+  level::BotPilot pilot_;
+};
 
-// One frame of the whole game in a story scene: the application's frame (engine step with the
-// level controller's HUD and clock, the world, sound and ads) with the bot's controls, among
-// 30 enemies that cannot die, hunting a player who cannot die either.
-void BM_StoryLevelFrame_30Enemies(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "strikeline-story-bench";
-  const auto profile = std::filesystem::temp_directory_path() / "strikeline-story-bench-profile";
-  std::filesystem::remove_all(profile);
+void BM_WorldGameFrame_30Enemies_MapSize(benchmark::State& state) {
+  double anchor = 0;
   {
-    flow::LaunchOptions options;
-    options.content = YardContent(folder);
-    options.profile = profile;
-    options.seed = 3;
-    std::string error;
-    auto game = flow::BotGame::Start(std::move(options), &error);
-    if (!game || !game->EnterLevel(0, 0, &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    engine::Engine& e = game->app().engine();
-    auto* world = e.FindBehaviour<level::LevelWorld>();
-    auto* controller = e.FindBehaviour<GameController>();
-    if (!world || world->enemies().size() != kEnemies || !controller) {
-      state.SkipWithError("the yard level did not start with its 30 enemies");
-      return;
-    }
-    controller->levelTime = 1e9f;
-    if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e9f;
-    for (const level::EnemyBody& body : world->enemies())
-      if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e9f;
-    level::BotPilot pilot(5);
-    for (auto _ : state) {
-      world->SetControls(pilot.Decide(*world));
-      game->Frame();
-    }
-    state.counters["shots"] = world->shotsFired;
+    PracticeYard small(32);
+    anchor = bench::AnchorNanoseconds([&] { small.Frame(); }, 600);
   }
-  std::filesystem::remove_all(folder);
-  std::filesystem::remove_all(profile);
+  PracticeYard yard(static_cast<int>(state.range(0)));
+  const bench::AgainstAnchor ratio(anchor);
+  for (auto _ : state) yard.Frame();
+  ratio.Report(state);
+  state.counters["alerted"] = yard.Alerted();
+  state.counters["shots"] = yard.world().shotsFired;
 }
-BENCHMARK(BM_StoryLevelFrame_30Enemies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldGameFrame_30Enemies_MapSize)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/automation/automation_driver.h"
 #include "platform/automation/timeline.h"
 #include "platform/paths.h"
+#include "platform/prefs/file_ops.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/sound/sound_report.h"
 #include "platform/sound/wav_file_backend.h"
@@ -42,7 +43,11 @@ std::unique_ptr<Application> Application::Launch(LaunchOptions options, std::str
     return nullptr;
   }
   std::string store_error;
-  auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error);
+  prefs::OpenOptions store_options;
+  // A scratch profile is removed when its run ends, so no crash could need it back: never fsynced.
+  // Its snapshots are still the worker's, off the frame.
+  if (options.scratch_profile) store_options.file_ops = prefs::FileOps::SystemWithoutFsync();
+  auto store = prefs::PrefStore::Open(profile, prefs::Access::ReadWrite, log, &store_error, store_options);
   if (!store) {
     *error = "cannot open the profile " + profile.string() + ": " + store_error;
     return nullptr;
@@ -93,7 +98,8 @@ Application::Application(std::unique_ptr<prefs::PrefStore> store, std::filesyste
   engine_config.prefs = profile_.store.get();
   engine_ = std::make_unique<engine::Engine>(std::move(engine_config));
   engine_->services().Provide(notices_.board());
-  // A scene change is where the game's own writes are made durable.
+  // A scene change is where the game's own writes are made durable: the store hands the fsync to
+  // its worker, so the new scene loads without waiting on the disk.
   engine_->AddSceneChangeListener([store = profile_.store.get()] { store->Sync(); });
   StartServices(std::move(audio));
 }
@@ -224,11 +230,11 @@ void Application::ExposeTo(automation::AutomationDriver& driver) {
 }
 
 level::LevelWorld* Application::PlayedWorld() const {
-  // Asked at every input event (a mouse reports hundreds a second): the search over the scene's
-  // behaviours is made once a frame, since no world comes or goes between frames.
+  // Asked at every input event (a mouse reports hundreds a second) and every frame: the search
+  // over the scene's behaviours is made at most once a frame, and not at all while the world
+  // found still runs.
   if (world_frame_ != engine_->frame()) {
-    auto* world = engine_->FindBehaviour<level::LevelWorld>();
-    world_ = world ? engine::Ref<level::LevelWorld>(world->object().handle(), world) : engine::Ref<level::LevelWorld>();
+    level::RunningWorld(*engine_, world_);
     world_frame_ = engine_->frame();
   }
   return world_.get();

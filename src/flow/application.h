@@ -37,6 +37,7 @@ class ReplayRecorder;
 
 struct LaunchOptions {
   std::optional<std::filesystem::path> profile;  // the player's profile folder (created when missing)
+  bool scratch_profile = false;  // the profile is thrown away after the run: nothing is fsynced
   std::optional<std::filesystem::path> content;  // the shipped content when not given
   std::uint32_t seed = 0;                        // the engine's random
   int load_frames = 5;                           // frames an asynchronous scene load takes

@@ -1,6 +1,8 @@
 #include "flow/bot_run.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -11,9 +13,11 @@
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
+#include "flow/world_screen.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/widgets.h"
 #include "platform/input/key_shortcut.h"
+#include "platform/render/world_pictures.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/player_rig.h"
 #include "platform/shooter/rig_vitals.h"
@@ -30,6 +34,7 @@ constexpr double kAfterClockSeconds = 10;  // the end sequence's wait and some s
 constexpr float kHealWhenBelow = 70;
 constexpr double kHealPauseSeconds = 2;
 constexpr std::size_t kLogLinesKept = 20;
+constexpr int kLargestViewSide = 8192;
 
 bool Shown(const engine::ObjectHandle& screen) {
   const engine::GameObject* o = screen.get();
@@ -63,6 +68,23 @@ std::string Format(const char* pattern, auto... values) {
 
 }  // namespace
 
+std::optional<BotView> ParseBotView(const std::string& text, std::string* error) {
+  BotView view;
+  const char* end = text.data() + text.size();
+  const auto [after_width, width_error] = std::from_chars(text.data(), end, view.width);
+  const bool by = width_error == std::errc() && after_width != end && (*after_width == 'x' || *after_width == 'X');
+  const auto [after_height, height_error] = by ? std::from_chars(after_width + 1, end, view.height) : std::from_chars_result{};
+  if (!by || height_error != std::errc() || after_height != end) {
+    *error = "the view size \"" + text + "\" is not WIDTHxHEIGHT (such as 160x120)";
+    return std::nullopt;
+  }
+  if (view.width < 1 || view.height < 1 || view.width > kLargestViewSide || view.height > kLargestViewSide) {
+    *error = Format("the view size %dx%d is out of range (each side 1 to %d)", view.width, view.height, kLargestViewSide);
+    return std::nullopt;
+  }
+  return view;
+}
+
 std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* error) {
   auto game = std::unique_ptr<BotGame>(new BotGame);
   options.recorded_by = "bot";
@@ -70,6 +92,8 @@ std::unique_ptr<BotGame> BotGame::Start(LaunchOptions options, std::string* erro
     game->temporary_ = platform::TemporaryFolder::Make("strikeline-bot", error);
     if (!game->temporary_) return nullptr;
     options.profile = game->temporary_->path();
+    // Removed after the run: making it durable on the way would only wait on the disk.
+    options.scratch_profile = true;
   }
   auto tail = std::make_shared<LogTail>();
   if (!options.log) options.log = [tail](const std::string& line) { tail->Add(line); };
@@ -96,6 +120,18 @@ BotGame::~BotGame() { app_.reset(); }
 void BotGame::Frame() {
   hands_->CloseAd();
   app_->Frame(kFrame);
+  last_view_ = screen_ ? screen_->Draw(app_->engine(), view_.width, view_.height) : nullptr;
+}
+
+void BotGame::DrawViewEachFrame(BotView view) {
+  view_ = view;
+  if (!view.drawn()) {
+    screen_.reset();
+    return;
+  }
+  engine::Engine& engine = app_->engine();
+  screen_ = std::make_unique<WorldScreen>();
+  screen_->SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
 }
 
 bool BotGame::TapBound(std::string_view method) {
@@ -229,7 +265,8 @@ std::optional<BotLevelResult> BotGame::Play(int story, int level, std::uint32_t 
   return r;
 }
 
-int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err) {
+int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err, BotView view) {
+  const auto started = std::chrono::steady_clock::now();
   const std::uint32_t seed = options.seed;
   std::string error;
   auto game = BotGame::Start(std::move(options), &error);
@@ -237,6 +274,7 @@ int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& e
     err << "strikeline: " << error << '\n';
     return 1;
   }
+  game->DrawViewEachFrame(view);
   if (game->StoryCount() == 0) {
     err << "strikeline: the content has no stories to play\n";
     return 1;
@@ -267,6 +305,13 @@ int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& e
   }
   out << Format("wins %d, losses %d, time left %.1f s, accuracy %d%%, head shots %d\n", wins, losses,
                 static_cast<double>(time_left), fired > 0 ? hit * 100 / fired : 0, heads);
+  // Game seconds are the frames' own time, as a player at 60 frames a second would spend it.
+  const engine::Engine& engine = game->app().engine();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double frames = static_cast<double>(engine.frame());
+  err << Format("speed: %.0f frames, %.1f game seconds in %.3f s: %.0f frames a second, %.0f game seconds a second, ",
+                frames, engine.realTime(), wall, frames / wall, engine.realTime() / wall)
+      << (view.drawn() ? Format("the view drawn at %dx%d every frame\n", view.width, view.height) : std::string("no view drawn\n"));
   return all_played ? 0 : 1;
 }
 

@@ -1,16 +1,22 @@
 #pragma once
-// `strikeline --bot N [--seed S] [--content DIR] [--profile DIR]`: the bot plays N levels of the
-// real game headless, frame by frame at 60 frames a second. It launches the application as a
-// player does (a fresh profile in a temporary folder unless one is given), answers the consent
-// question, and from the menu picks each level the way the story screen does before pressing
-// Play. In the level it plays with a player's keys and mouse (level::BotPilot decides, BotHands
-// gives it as input events); the level controller counts, pays and unlocks as for anyone. From
-// the end screen it goes back to the menu. Every button and every ad's close button it taps
-// where it is drawn, as a player would. It prints for each level and in sum the wins, losses, time left, accuracy
+// `strikeline --bot N [--seed S] [--content DIR] [--profile DIR] [--view WxH]`: the bot plays N
+// levels of the real game headless, frame by frame at 60 frames a second. It launches the
+// application as a player does (a fresh profile in a temporary folder unless one is given, never
+// fsynced since it is removed at the end), answers the consent question, and from the menu picks
+// each level the way the story screen does before pressing Play. In the level it plays with a
+// player's keys and mouse (level::BotPilot decides, BotHands gives it as input events); the
+// level controller counts, pays and unlocks as for anyone. From the end screen it goes back to
+// the menu. Every button and every ad's close button it taps where it is drawn, as a player
+// would. It prints for each level and in sum the wins, losses, time left, accuracy
 // and head shots, and for each level the health left.
 //
 // The levels in order of play: the stories in turn, in each the furthest level unlocked (the
 // first level of every story first; a lost level is played again).
+//
+// With `--view WxH` the level's 3D view is also drawn into memory every frame at that size, as
+// a learning agent would see it (no window, no display). The run's speed (frames, game seconds,
+// frames a second) goes to standard error at the end: the results on standard output stay the
+// same from run to run for a seed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,7 +29,21 @@
 #include "flow/bot_hands.h"
 #include "platform/temporary_folder.h"
 
+namespace world {
+struct FrameBuffer;
+}
+
 namespace flow {
+
+class WorldScreen;
+
+// The size of the view drawn every frame; zero: none.
+struct BotView {
+  int width = 0, height = 0;
+  bool drawn() const { return width > 0 && height > 0; }
+};
+// "WxH" (such as "160x120"), each side 1 to 8192; nothing, with `*error` set, otherwise.
+std::optional<BotView> ParseBotView(const std::string& text, std::string* error);
 
 struct BotLevelResult {
   int story = 0, level = 0;  // level index in the story's list (0-based)
@@ -58,6 +78,11 @@ class BotGame {
   std::optional<BotLevelResult> Play(int story, int level, std::uint32_t seed, std::string* error);
   // One frame, closing an ad once its close button shows, as a player does.
   void Frame();
+  // From now on every frame also draws the level's 3D view at `view`'s size (the pictures are
+  // read from the content now).
+  void DrawViewEachFrame(BotView view);
+  // The view drawn in the last frame; nullptr when none was (no view asked for, or no level).
+  const world::FrameBuffer* LastView() const { return last_view_; }
 
   Application& app() { return *app_; }
 
@@ -73,9 +98,12 @@ class BotGame {
   std::unique_ptr<platform::TemporaryFolder> temporary_;  // none when the profile was given; removed after the application has closed it
   std::unique_ptr<Application> app_;
   std::unique_ptr<BotHands> hands_;
+  BotView view_;
+  std::unique_ptr<WorldScreen> screen_;
+  const world::FrameBuffer* last_view_ = nullptr;
 };
 
 // The whole run; status 0 when every level could be played (won or lost), 1 otherwise.
-int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err);
+int RunBot(LaunchOptions options, int levels, std::ostream& out, std::ostream& err, BotView view = {});
 
 }  // namespace flow

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/ui_renderer.h"
 
@@ -55,7 +55,7 @@ class GameWindow {
   bool captured_ = false;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<render::UiRenderer> ui_;
-  level::WorldScreen world_;
+  flow::WorldScreen world_;
 };
 
 }  // namespace flow

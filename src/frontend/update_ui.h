@@ -5,6 +5,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/owned_hook.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
@@ -90,6 +91,9 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   engine::Ref<engine::Image> levelImage;
   engine::Ref<engine::Button> levelPlayButton;  // shown only for an unlocked level
   engine::ObjectHandle levelLockedNotice;       // shown in its place for a locked level
+  // What a click on a level row runs, looked up at the click; the story screen's logic
+  // (GameStoryAndLevel) hands it over at its start.
+  engine::OwnedHook<> levelButtonClicked;
 
   // --- renderers
   void GameMenuScreenUI();

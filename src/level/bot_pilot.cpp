@@ -30,20 +30,30 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
   world::PlayerControls c;
   ++frame_;
   if (!world.Ready()) return c;
-  const auto rig = shooter::PlayerRig::Find(world.engine());
+  const auto rig = world.Rig();
   if (!rig || !rig->look) return c;
   const world::Vec2 me = world.PlayerPosition();
   const float yaw = world.PlayerYaw(), pitch = world.PlayerPitch();
   const world::Grid& grid = world.grid();
 
-  // The nearest enemy in sight, else the nearest by the way round the walls.
+  // Where the living enemies stand (a place per enemy, kept from frame to frame).
   const auto& enemies = world.enemies();
+  standing_.resize(enemies.size());
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    const engine::GameObject* o = enemies[i].object.get();
+    standing_[i].alive = !enemies[i].dead && o;
+    if (standing_[i].alive) {
+      const engine::Vec3 at = o->WorldPosition();
+      standing_[i].at = {at.x, at.z};
+    }
+  }
+
+  // The nearest enemy in sight, else the nearest by the way round the walls.
   int seen = -1;
   float seen_distance = 1e9f;
   for (std::size_t i = 0; i < enemies.size(); ++i) {
-    const engine::GameObject* o = enemies[i].object.get();
-    if (enemies[i].dead || !o) continue;
-    const world::Vec2 at{o->WorldPosition().x, o->WorldPosition().z};
+    if (!standing_[i].alive) continue;
+    const world::Vec2 at = standing_[i].at;
     const float d = world::Distance(me, at);
     if (d < seen_distance && grid.HasLineOfSight(me, at)) {
       seen = static_cast<int>(i);
@@ -51,13 +61,12 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     }
   }
   int target = seen;
-  world::FlowField from_me(grid, me);
   if (target < 0) {
+    from_me_.Retarget(grid, me);
     std::int32_t best = -1;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
-      const engine::GameObject* o = enemies[i].object.get();
-      if (enemies[i].dead || !o) continue;
-      const std::int32_t steps = from_me.StepsFrom({o->WorldPosition().x, o->WorldPosition().z});
+      if (!standing_[i].alive) continue;
+      const std::int32_t steps = from_me_.StepsFrom(standing_[i].at);
       if (steps >= 0 && (best < 0 || steps < best)) {
         best = steps;
         target = static_cast<int>(i);
@@ -69,8 +78,7 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     aim_head_ = std::uniform_real_distribution<float>(0, 1)(random_) < kHeadChance;
   }
   if (target < 0) return c;
-  const engine::GameObject* o = enemies[static_cast<std::size_t>(target)].object.get();
-  const world::Vec2 there{o->WorldPosition().x, o->WorldPosition().z};
+  const world::Vec2 there = standing_[static_cast<std::size_t>(target)].at;
   const float distance = world::Distance(me, there);
 
   float want_yaw = yaw, want_pitch = 0;
@@ -79,7 +87,8 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     const float aim_height = world.enemyHeight * (aim_head_ ? 0.9f : 0.55f);
     want_pitch = std::atan((world.eyeHeight - aim_height) / std::max(distance, 0.1f)) / world::kDegrees;
   } else {
-    const world::Vec2 way = world::FlowField(grid, there).DirectionFrom(me);
+    towards_target_.Retarget(grid, there);
+    const world::Vec2 way = towards_target_.DirectionFrom(me);
     if (world::Length(way) > 0) want_yaw = world::YawOf(way);
   }
   const float yaw_error = Wrap(want_yaw - yaw), pitch_error = want_pitch - pitch;
@@ -98,10 +107,8 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
     c.strafe = (frame_ / 80) % 3 == 0 ? ((frame_ / 240) % 2 ? 0.7f : -0.7f) : 0;
     // A grenade for a group close together at throwing distance.
     int grouped = 0;
-    for (const EnemyBody& e : enemies)
-      if (!e.dead && e.object.get() &&
-          world::Distance({e.object.get()->WorldPosition().x, e.object.get()->WorldPosition().z}, there) < 3)
-        ++grouped;
+    for (const Standing& e : standing_)
+      if (e.alive && world::Distance(e.at, there) < 3) ++grouped;
     c.throwGrenade = grouped >= 2 && distance > 6 && distance < 9 && std::abs(yaw_error) < 4;
   } else {
     c.forward = std::abs(yaw_error) < 45 ? 1.0f : 0.2f;

@@ -5,7 +5,9 @@
 // on the body, and walks the way round the walls to the nearest one it cannot see.
 #include <cstdint>
 #include <random>
+#include <vector>
 
+#include "platform/world/flow_field.h"
 #include "platform/world/player_controls.h"
 #include "platform/world/vec2.h"
 
@@ -20,6 +22,12 @@ class BotPilot {
   world::PlayerControls Decide(const LevelWorld& world);
 
  private:
+  struct Standing {
+    bool alive = false;
+    world::Vec2 at;
+  };
+
+  std::vector<Standing> standing_;  // by enemy, this frame
   int target_ = -1;
   bool aim_head_ = false;
   std::int64_t frame_ = 0;
@@ -27,6 +35,9 @@ class BotPilot {
   std::int64_t dodge_until_ = 0;
   world::Vec2 last_position_;
   std::mt19937 random_;
+  // Kept from frame to frame: worked out again only when their goal changes cell.
+  world::FlowField from_me_;
+  world::FlowField towards_target_;
 };
 
 }  // namespace level

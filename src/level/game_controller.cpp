@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/game_data.h"
-#include "flow/load_routine.h"
 #include "level/level_arithmetic.h"
 #include "level/world_pose.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/audio_source.h"
 #include "platform/shooter/look_control.h"
@@ -177,7 +177,7 @@ void GameController::PlaceRig() {
 
 void GameController::ArmRig() {
   if (!Player.get()) return;
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig) return;
   prefs::PrefStore& prefs = engine().Prefs();
   const Level::LevelInformation* record = PlayedLevel();
@@ -217,7 +217,7 @@ void GameController::ArmRig() {
 }
 
 float GameController::PlayerBulletsCounts() const {
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->rack) return 0;
   const prefs::PrefStore& prefs = engine().Prefs();
   auto rounds = [&](std::int32_t index) -> std::int64_t {
@@ -299,12 +299,14 @@ void GameController::OnFrame() {
 void GameController::ShowCounters() {
   SetText(TotalEnemyCountText, std::to_string(TotalEnemyCount) + " / " + std::to_string(TotalEnemy));
   if (const Level::LevelInformation* record = PlayedLevel()) {
-    const std::string mission = record->levelTitle + " : Kill " + std::to_string(TotalEnemyCount) + " Enemey.";
+    // Every frame: built in a kept buffer, so an unchanged line costs no allocation.
+    std::string& mission = hud_line_;
+    mission.assign(record->levelTitle).append(" : Kill ").append(std::to_string(TotalEnemyCount)).append(" Enemey.");
     SetText(levelText2, mission);
     SetText(levelText1, mission);
     SetText(levelText, mission);
   }
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->rack) return Warn(Missing("WeaponRack on an active \"Player\": no ammunition counters"));
   if (const shooter::WeaponSlot* grenades = rig->rack->Slot(kGrenadeSlot))
     SetText(TotalGrenadeCountText, std::to_string(grenades->reserveAmmo) + " / 10");
@@ -572,7 +574,7 @@ void GameController::NextLevel() {
 }
 
 engine::Sequence GameController::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,7 +606,7 @@ engine::GameObject* GameController::PlayedLevelObject() {
 }
 
 shooter::RigVitals* GameController::Vitals() {
-  auto rig = shooter::PlayerRig::Find(engine());
+  auto rig = rig_.Find(engine());
   if (!rig || !rig->vitals) {
     Warn(Missing("RigVitals on an active \"Player/FPS Player\""));
     return nullptr;

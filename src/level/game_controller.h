@@ -17,6 +17,7 @@
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
 #include "platform/shooter/level_hooks.h"
+#include "platform/shooter/player_rig.h"
 #include "level/level_report.h"
 
 namespace Level {
@@ -166,5 +167,7 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   // it carry it.
   std::optional<std::string> outcome_;
   std::optional<std::string> cause_;
+  std::string hud_line_;  // the mission line, rebuilt every frame in place
+  shooter::RigFinder rig_;  // the HUD reads the rig every frame: found once, kept by handle
   std::set<std::string> warned_;
 };

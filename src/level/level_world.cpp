@@ -141,11 +141,15 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
     world::EnemyTuning tuning;
     if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(enemy)) {
       if (difficulty) ScaleEnemy(*difficulty, *weapon, tuning);
+      body.weapon = engine::Ref<enemyai::EnemyWeapon>(weapon->object().handle(), weapon);
       body.baseAccuracy = weapon->accuracy;
       tuning.attackRange = std::min(tuning.attackRange, weapon->range);
     }
     body.brain = world::EnemyBrain(patrols, enemy.transform().rotation.y, tuning);
-    if (auto* vitals = enemyai::EnemyVitals::Of(enemy)) body.lastHealth = vitals->health;
+    if (auto* vitals = enemyai::EnemyVitals::Of(enemy)) {
+      body.vitals = engine::Ref<enemyai::EnemyVitals>(vitals->object().handle(), vitals);
+      body.lastHealth = vitals->health;
+    }
     enemies_.push_back(std::move(body));
   }
   // Squads as the kit knows them: each follower learns its leader's place in the list.
@@ -160,23 +164,25 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
   }
 }
 
+std::optional<shooter::PlayerRig> LevelWorld::Rig() const { return rig_.Find(engine()); }
+
 world::Vec2 LevelWorld::PlayerPosition() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return rig ? Floor(rig->root->WorldPosition()) : world::Vec2{};
 }
 
 float LevelWorld::PlayerYaw() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return rig ? rig->Yaw() : 0;
 }
 
 float LevelWorld::PlayerPitch() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return rig && rig->look ? rig->look->object().transform().rotation.x : 0;
 }
 
 bool LevelWorld::PlayerDead() const {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   return !rig || !rig->vitals || rig->vitals->IsDead();
 }
 
@@ -200,7 +206,7 @@ void LevelWorld::OnFrame() {
 }
 
 void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds) {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig) return;
   if (rig->look && (controls.lookX != 0 || controls.lookY != 0))
     rig->look->Look(controls.lookX * lookScale, controls.lookY * lookScale);
@@ -219,11 +225,12 @@ void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds
 }
 
 void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return;
   shooter::WeaponRack& rack = *rig->rack;
   // The owned weapons in slot order; the grenades are thrown with their own key.
-  std::vector<std::int32_t> owned;
+  std::vector<std::int32_t>& owned = owned_;
+  owned.clear();
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(rack.slotOrder.size()); ++i)
     if (const shooter::WeaponSlot* s = rack.Slot(i); s && s->owned && i != shooter::WeaponRack::kGrenadeSlot)
       owned.push_back(i);
@@ -247,26 +254,19 @@ void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
 
 ShotRecord LevelWorld::FireInHand() {
   ShotRecord record;
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return record;
   shooter::WeaponSlot* weapon = rig->rack->weaponInHand.get();
   if (!weapon || !weapon->Ready(engine().time())) return record;
   const float u = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
   const float v = static_cast<float>(engine().RandomRange(0, kRandomSteps)) / kRandomSteps;
   const world::AimOffset off = world::SpreadOffset(weapon->spread, u, v);
-  std::vector<world::ShotTarget> targets;
-  std::vector<std::size_t> index;
-  for (std::size_t i = 0; i < enemies_.size(); ++i) {
-    const engine::GameObject* o = enemies_[i].object.get();
-    if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
-    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
-    index.push_back(i);
-  }
+  CollectTargets();
   const world::ShotTrace trace = world::TraceShot(
-      grid_, {PlayerPosition(), eyeHeight, PlayerYaw() + off.yaw, PlayerPitch() + off.pitch, weapon->range}, targets);
+      grid_, {PlayerPosition(), eyeHeight, PlayerYaw() + off.yaw, PlayerPitch() + off.pitch, weapon->range}, targets_);
   engine::GameObject* struck = nullptr;
   if (trace.target >= 0) {
-    const EnemyBody& e = enemies_[index[static_cast<std::size_t>(trace.target)]];
+    const EnemyBody& e = enemies_[target_enemy_[static_cast<std::size_t>(trace.target)]];
     struck = (trace.zone == world::AimZone::Head ? e.head : e.body).get();
   }
   enemyai::EnemyVitals* vitals = struck ? enemyai::EnemyVitals::Of(*struck) : nullptr;
@@ -289,7 +289,7 @@ ShotRecord LevelWorld::FireInHand() {
 }
 
 void LevelWorld::ThrowGrenade() {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->rack) return;
   shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot);
   const double now = engine().time();
@@ -319,7 +319,7 @@ void LevelWorld::ExplodeGrenades() {
   if (due.empty()) return;
   float damage = grenadeDamage, radius = grenadeRadius;
   shooter::AudioSource* bang = nullptr;  // the grenade slot's own sound, heard where it lands
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  if (const auto rig = Rig(); rig && rig->rack)
     if (shooter::WeaponSlot* slot = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot)) {
       if (const auto* blast = slot->object().Get<shooter::Explosion>()) {
         damage = blast->damage;
@@ -346,15 +346,16 @@ void LevelWorld::HearNoise(const world::Vec2& at, float range) {
 void LevelWorld::ThinkEnemies(float seconds) {
   const world::Vec2 player = PlayerPosition();
   const bool playerDead = PlayerDead();
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   shooter::RigVitals* target = rig ? rig->vitals : nullptr;
-  towards_player_ = world::FlowField(grid_, player);
-  std::vector<int> alarms;
+  towards_player_.Retarget(grid_, player);
+  std::vector<int>& alarms = alarms_;
+  alarms.clear();
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     EnemyBody& e = enemies_[i];
     engine::GameObject* o = e.object.get();
     if (e.dead || !o || !o->activeInHierarchy()) continue;
-    enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+    enemyai::EnemyVitals* vitals = e.vitals.get();
     if (vitals && vitals->IsDead()) {
       e.dead = true;
       e.brain.Die();
@@ -385,7 +386,7 @@ void LevelWorld::ThinkEnemies(float seconds) {
     }
     o->transform().rotation.y = intent.facing;
     if (intent.shoot && senses.seesPlayer && target)
-      if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(*o)) {
+      if (auto* weapon = e.weapon.get()) {
         weapon->accuracy = world::AccuracyAt(e.baseAccuracy, world::Distance(senses.self, player), weapon->range);
         weapon->ShootAt(*target);
         weapon->accuracy = e.baseAccuracy;
@@ -401,64 +402,82 @@ void LevelWorld::ThinkEnemies(float seconds) {
 int LevelWorld::EnemyUnderCrosshair() const {
   if (!ready_) return -1;
   float range = 100;
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get()) range = w->range;
-  std::vector<world::ShotTarget> targets;
-  std::vector<int> index;
+  CollectTargets();
+  const world::ShotTrace trace =
+      world::TraceShot(grid_, {PlayerPosition(), eyeHeight, PlayerYaw(), PlayerPitch(), range}, targets_);
+  return trace.target >= 0 ? static_cast<int>(target_enemy_[static_cast<std::size_t>(trace.target)]) : -1;
+}
+
+void LevelWorld::CollectTargets() const {
+  targets_.clear();
+  target_enemy_.clear();
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     const engine::GameObject* o = enemies_[i].object.get();
     if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
-    targets.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
-    index.push_back(static_cast<int>(i));
+    targets_.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
+    target_enemy_.push_back(i);
   }
-  const world::ShotTrace trace =
-      world::TraceShot(grid_, {PlayerPosition(), eyeHeight, PlayerYaw(), PlayerPitch(), range}, targets);
-  return trace.target >= 0 ? index[static_cast<std::size_t>(trace.target)] : -1;
 }
 
 bool LevelWorld::Dead(const EnemyBody& e) const {
-  engine::GameObject* o = e.object.get();
-  if (e.dead || !o) return true;
-  const enemyai::EnemyVitals* vitals = enemyai::EnemyVitals::Of(*o);
+  if (e.dead || !e.object.get()) return true;
+  const enemyai::EnemyVitals* vitals = e.vitals.get();
   return vitals && vitals->IsDead();
 }
 
-std::vector<world::Vec2> LevelWorld::LivingEnemyPositions() const {
-  std::vector<world::Vec2> out;
+void LevelWorld::LivingEnemyPositions(std::vector<world::Vec2>& positions) const {
+  positions.clear();
   for (const EnemyBody& e : enemies_) {
     const engine::GameObject* o = e.object.get();
-    if (o && o->activeInHierarchy() && !Dead(e)) out.push_back(Floor(o->WorldPosition()));
+    if (o && o->activeInHierarchy() && !Dead(e)) positions.push_back(Floor(o->WorldPosition()));
   }
-  return out;
 }
 
 world::View LevelWorld::View() const {
   world::View view;
+  FillView(view);
+  return view;
+}
+
+void LevelWorld::FillView(world::View& view) const {
   view.eye = PlayerPosition();
   view.eyeHeight = eyeHeight;
   view.yaw = PlayerYaw();
   view.pitch = PlayerPitch();
   view.wallHeight = wallHeight;
+  // The sprites and their names go over last frame's, in place, so a steady frame allocates
+  // nothing.
+  std::size_t shown = 0;
   for (const EnemyBody& e : enemies_) {
     const engine::GameObject* o = e.object.get();
     if (!o || !o->activeInHierarchy()) continue;
-    world::SpriteView s;
+    if (shown == view.sprites.size()) view.sprites.emplace_back();
+    world::SpriteView& s = view.sprites[shown++];
     s.position = Floor(o->WorldPosition());
     const bool dead = Dead(e);
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;
     s.halfWidth = dead ? enemyHeight / 2 : enemyHalfWidth;
-    s.picture = "enemy_" + e.kind + (dead ? "_dead" : "");
-    view.sprites.push_back(std::move(s));
+    s.picture.assign("enemy_").append(e.kind).append(dead ? "_dead" : "");
   }
-  if (const auto rig = shooter::PlayerRig::Find(engine()); rig && rig->rack)
+  view.sprites.resize(shown);
+  view.weapon = world::HeldWeapon::None;
+  if (const auto rig = Rig(); rig && rig->rack)
     if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && rig->rack->currentSlot != shooter::WeaponRack::kGrenadeSlot)
       view.weapon = w->magazineSize <= kPistolMagazine ? world::HeldWeapon::Pistol : world::HeldWeapon::Rifle;
   const double now = engine().time();
   view.muzzleFlash = now < flash_until_;
   view.hitMarker = now < marker_until_;
   view.halfResolution = engine().Prefs().GetInt(StaticKey::GraphicHighLow, 1) == 0;
-  return view;
+}
+
+LevelWorld* RunningWorld(const engine::Engine& engine, engine::Ref<LevelWorld>& kept) {
+  if (LevelWorld* world = kept.get(); world && world->IsRunning()) return world;
+  LevelWorld* found = engine.FindBehaviour<LevelWorld>();
+  kept = found ? engine::Ref<LevelWorld>(found->object().handle(), found) : engine::Ref<LevelWorld>();
+  return found;
 }
 
 }  // namespace level

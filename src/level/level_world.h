@@ -14,6 +14,8 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/shooter/fire_timer.h"
+#include "platform/shooter/player_rig.h"
+#include "platform/world/aim.h"
 #include "platform/world/enemy_brain.h"
 #include "platform/world/flow_field.h"
 #include "platform/world/grid.h"
@@ -33,6 +35,8 @@ struct EnemyBody {
   engine::ObjectHandle object;
   engine::ObjectHandle head;  // its "NeckHead" zone, or the body when it has none
   engine::ObjectHandle body;  // its other hit zone, or the enemy's own object
+  engine::Ref<enemyai::EnemyVitals> vitals;  // found once: read every frame
+  engine::Ref<enemyai::EnemyWeapon> weapon;
   std::string kind = "rifleman";
   float baseAccuracy = 0.5f;
   float lastHealth = 0;
@@ -85,6 +89,8 @@ class LevelWorld : public engine::Behaviour {
   const world::Grid& grid() const { return grid_; }
   const world::TileMap& map() const { return map_; }
   const std::vector<EnemyBody>& enemies() const { return enemies_; }
+  // The player's rig, found once and kept while it lasts.
+  std::optional<shooter::PlayerRig> Rig() const;
   // The player's eye on the floor plan, and where it looks.
   world::Vec2 PlayerPosition() const;
   float PlayerYaw() const;
@@ -92,8 +98,11 @@ class LevelWorld : public engine::Behaviour {
   bool PlayerDead() const;
   // The view to draw this frame.
   world::View View() const;
-  // Where the enemies still alive stand, on the floor plan (for the radar).
-  std::vector<world::Vec2> LivingEnemyPositions() const;
+  // The same into `view`, reusing what it holds (the window's and the bot's every frame).
+  void FillView(world::View& view) const;
+  // Where the enemies still alive stand, on the floor plan (for the radar), into `positions`
+  // (whatever it held goes; drawn every frame, so its room is reused).
+  void LivingEnemyPositions(std::vector<world::Vec2>& positions) const;
   // Play runs (the clock is neither stopped nor held under an ad) and the player is alive: the
   // mouse belongs to the game. Paused, ended, dead or under an ad: it is the widgets'.
   bool WantsMouseCaptured() const;
@@ -128,6 +137,7 @@ class LevelWorld : public engine::Behaviour {
   bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
+  shooter::RigFinder rig_;
   bool ready_ = false;
   bool bind_failed_ = false;
   world::TileMap map_;
@@ -140,6 +150,19 @@ class LevelWorld : public engine::Behaviour {
   double marker_until_ = -1;
   std::optional<world::Vec2> noise_;
   float noise_range_ = 0;
+
+  // The living enemies a shot can strike, and their places in enemies_.
+  void CollectTargets() const;
+  // Lists rebuilt every frame, kept so that a frame allocates nothing.
+  mutable std::vector<world::ShotTarget> targets_;
+  mutable std::vector<std::size_t> target_enemy_;
+  std::vector<std::int32_t> owned_;
+  std::vector<int> alarms_;
 };
+
+// The scene's running LevelWorld, or nullptr. The one found is kept in `kept` and handed back
+// while it runs; only then is the scene searched again (a walk over every behaviour), so a
+// caller that asks every frame pays for the search once per level.
+LevelWorld* RunningWorld(const engine::Engine& engine, engine::Ref<LevelWorld>& kept);
 
 }  // namespace level

@@ -84,14 +84,14 @@ void AdsManager::AnswerConsent(bool personalised, std::string_view eventName) {
   engine().SetTimeScale(1);
   SetConsentPanelShown(false);
   LogEvent(eventName);
-  RedrawConsent();
+  consentRedraw_();
 }
 
 void AdsManager::GDPR_Cancle() {
   engine().SetTimeScale(1);
   if (ads::AdMediation* network = Network()) network->Initialize();
   SetConsentPanelShown(false);
-  RedrawConsent();
+  consentRedraw_();
 }
 
 void AdsManager::AskConsentAgain() {
@@ -107,12 +107,7 @@ AdsManager::ConsentAnswer AdsManager::ConsentOnRecord() const {
 }
 
 void AdsManager::SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
-  consentOwner_ = owner;
-  consentRedraw_ = std::move(redraw);
-}
-
-void AdsManager::RedrawConsent() const {
-  if (consentOwner_ && consentRedraw_) consentRedraw_();
+  consentRedraw_.Set(owner, std::move(redraw));
 }
 
 void AdsManager::ShowBanner() {
@@ -156,12 +151,7 @@ void AdsManager::ShowRewardedVideo(RewardType rType, AdPlacement placement) {
 }
 
 void AdsManager::SetMenuHeaderRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
-  menuHeaderOwner_ = owner;
-  menuHeaderRedraw_ = std::move(redraw);
-}
-
-void AdsManager::RedrawMenuHeader() const {
-  if (menuHeaderOwner_ && menuHeaderRedraw_) menuHeaderRedraw_();
+  menuHeaderRedraw_.Set(owner, std::move(redraw));
 }
 
 bool AdsManager::CheckRewardedVideoAvaliable() const {
@@ -180,7 +170,7 @@ void AdsManager::onRewardedVideoFinished(bool completed) {
       break;
     case RewardType::Cash:
       if (GameEconomy::instance) GameEconomy::instance->AddCash(rewardAmount);
-      RedrawMenuHeader();
+      menuHeaderRedraw_();
       engine().Log("Cash Add . . . .");
       break;
     case RewardType::NoReward:

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/owned_hook.h"
 #include "profile/single_instance.h"
 
 namespace ads {
@@ -107,11 +108,7 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void LogEvent(std::string_view eventName) const;
   void LogAdEvent(std::string_view eventName, std::string_view adType, AdPlacement placement, bool shown,
                   const RewardType* reward) const;
-  void RedrawMenuHeader() const;
-  void RedrawConsent() const;
 
-  engine::Ref<engine::Behaviour> menuHeaderOwner_;
-  std::function<void()> menuHeaderRedraw_;
-  engine::Ref<engine::Behaviour> consentOwner_;
-  std::function<void()> consentRedraw_;
+  engine::OwnedHook<> menuHeaderRedraw_;
+  engine::OwnedHook<> consentRedraw_;
 };

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "support/temp_folder.h"
 #include "catalog/game_data.h"
 #include "profile/composite_key.h"
 #include "profile/static_key.h"
+#include "platform/world/picture.h"
 
 namespace {
 
@@ -74,6 +76,55 @@ TEST(Bot, TheSameSeedPlaysTheSameGame) {
     if (run == 0) first = out.str();
     else EXPECT_EQ(out.str(), first);
   }
+}
+
+TEST(Bot, ViewSizesAreWidthByHeightWithinBounds) {
+  struct Case {
+    const char* text;
+    int width, height;  // 0: refused
+  };
+  const Case cases[] = {
+      {"160x120", 160, 120}, {"1X1", 1, 1},   {"8192x8192", 8192, 8192}, {"160", 0, 0},
+      {"x120", 0, 0},        {"160x", 0, 0},  {"0x120", 0, 0},           {"160x-1", 0, 0},
+      {"8193x10", 0, 0},     {"160x120x", 0, 0}, {" 160x120", 0, 0},     {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto view = flow::ParseBotView(c.text, &error);
+    if (c.width == 0) {
+      EXPECT_FALSE(view);
+      EXPECT_NE(error.find("view size"), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(view) << error;
+      EXPECT_EQ(view->width, c.width);
+      EXPECT_EQ(view->height, c.height);
+    }
+  }
+}
+
+TEST(Bot, WithAViewEveryLevelFrameIsDrawnAtItsSize) {
+  test_support::TempFolder profile;
+  std::string error;
+  auto game = flow::BotGame::Start(Options(3, profile.path()), &error);
+  ASSERT_TRUE(game) << error;
+  game->DrawViewEachFrame({64, 48});
+  game->Frame();
+  EXPECT_EQ(game->LastView(), nullptr);  // the menu has no view
+  ASSERT_TRUE(game->EnterLevel(0, 0, &error)) << error;
+  for (int i = 0; i < 3; ++i) game->Frame();
+  const world::FrameBuffer* view = game->LastView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->width, 64);
+  EXPECT_EQ(view->height, 48);
+  // A picture, not a blank: walls, floor and ceiling in more than a few colours, every pixel opaque.
+  std::set<std::uint32_t> colours(view->pixels.begin(), view->pixels.end());
+  EXPECT_GT(colours.size(), 20u);
+  for (std::uint32_t p : view->pixels) ASSERT_EQ(world::Picture::Alpha(p), 255);
+  std::ostringstream out, err;
+  EXPECT_EQ(flow::RunBot(Options(3, profile.path() / "run"), 1, out, err, {64, 48}), 0) << err.str();
+  EXPECT_NE(err.str().find("the view drawn at 64x48 every frame"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("frames a second"), std::string::npos) << err.str();
 }
 
 TEST(Bot, ContentWithoutAGameIsRefusedWithAReason) {

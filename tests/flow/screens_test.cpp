@@ -346,7 +346,8 @@ TEST_F(ShippedGame, TheRadarPointsToTheEnemiesStillAlive) {
   // The last one's mark is where the radar puts it.
   const level::LevelWorld* world = app->engine().FindBehaviour<level::LevelWorld>();
   ASSERT_NE(world, nullptr);
-  const std::vector<world::Vec2> alive = world->LivingEnemyPositions();
+  std::vector<world::Vec2> alive;
+  world->LivingEnemyPositions(alive);
   ASSERT_EQ(alive.size(), 1u);
   capture->Draw();
   const render::CanvasRect rect = render::PlacedRect(*radar);

@@ -291,13 +291,13 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
 
 }  // namespace
 
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 
 namespace {
 
 TEST_F(LevelWorldTest, TheWorldScreenDrawsTheLevelAsThePlayerSeesIt) {
   Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   const world::FrameBuffer* view = screen.Draw(e, 64, 36);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->pixels.size(), 64u * 36u);
@@ -309,7 +309,7 @@ TEST(WorldScreen, OutsideALevelItStandsAside) {
   e.AddSceneText("Menu", R"({"objects": [{"name": "Canvas"}]})");
   e.LoadScene("Menu");
   e.Step(kFrame);
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
   EXPECT_EQ(e.FindBehaviour<level::LevelWorld>(), nullptr);
 }

@@ -49,7 +49,11 @@ class Behaviour {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
+  // The default per-frame stage does nothing, and says so for its type, so that the engine stops
+  // calling it (an override does not call this one).
+  virtual void OnFrame() {
+    if (type_) type_->frameless.store(true, std::memory_order_relaxed);
+  }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -139,9 +143,9 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeBuilder<T> Register(std::string name) {
+TypeBuilder<T> Register(std::string name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   static_assert(std::is_base_of_v<Behaviour, T>);
-  TypeInfo& info = TypeRegistry::Get().Add(std::move(name));
+  TypeInfo& info = TypeRegistry::Get().Add(std::move(name), typeid(T), file, line);
   info.create = [] { return std::unique_ptr<Behaviour>(new T()); };
   // A type that cannot be copied is left out of copies of its object (logged at the copy).
   if constexpr (std::is_copy_constructible_v<T>)

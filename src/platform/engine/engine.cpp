@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/scene_loader.h"
@@ -135,7 +136,10 @@ void Engine::RunPerFrameStages() {
   // Behaviours added during the pass wait for their own first frame.
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const BehaviourEntry entry = behaviours_[i];
+    // Most behaviours (widgets, hit zones, vitals) have no per-frame stage; once their type is
+    // known to have none they cost one look at the type.
+    if (const TypeInfo* type = behaviours_[i].type; type && type->frameless.load(std::memory_order_relaxed)) continue;
+    const BehaviourEntry entry = behaviours_[i];  // a copy: a stage may add entries
     if (!entry.object.get()) continue;
     Behaviour& b = *entry.behaviour;
     if (b.enable_state_ && b.started_) RunStage(b, &Behaviour::OnFrame, "per frame");
@@ -253,6 +257,17 @@ ContentErrors Engine::CheckScene(std::string_view name) {
   return builder.errors();
 }
 
+const Json* Engine::ParsedScene(const std::string& name, std::string text, SceneBuilder& builder) {
+  if (const auto kept = parsed_scenes_.find(name); kept != parsed_scenes_.end() && kept->second.text == text)
+    return kept->second.doc.get();
+  std::optional<Json> doc = builder.Parse(text);
+  if (!doc) return nullptr;
+  ParsedText& kept = parsed_scenes_[name];
+  kept.text = std::move(text);
+  kept.doc = std::make_unique<Json>(std::move(*doc));
+  return kept.doc.get();
+}
+
 bool Engine::ActivateScene(const std::string& name) {
   std::string file;
   auto text = SceneText(name, &file);
@@ -261,7 +276,8 @@ bool Engine::ActivateScene(const std::string& name) {
     return false;
   }
   SceneBuilder builder(*this, file);
-  auto roots = builder.Build(*text);
+  const Json* doc = ParsedScene(name, std::move(*text), builder);
+  auto roots = doc ? builder.BuildFrom(*doc) : std::vector<std::unique_ptr<GameObject>>{};
   if (!builder.errors().empty()) {
     for (const auto& error : builder.errors()) Log(error.ToString());
     Log("Scene \"" + name + "\" was not loaded; staying in \"" + active_scene_ + "\"");
@@ -297,7 +313,7 @@ bool Engine::ActivateScene(const std::string& name) {
 void Engine::Register(GameObject& object) {
   object.in_scene_ = true;
   object.active_in_hierarchy_ = object.active_self_ && (!object.parent_ || object.parent_->active_in_hierarchy_);
-  for (auto& b : object.behaviours_) behaviours_.push_back({object.handle_, b.get()});
+  for (auto& b : object.behaviours_) behaviours_.push_back({object.handle_, b.get(), b->type_});
   for (auto& child : object.children_) {
     child->parent_ = &object;
     Register(*child);
@@ -413,6 +429,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 
 void Engine::FlagDestroyed(GameObject& object) {
   object.destroyed_ = true;
+  ObjectTable::FlagDestroyed(object.handle_);
   for (auto& child : object.children_) FlagDestroyed(*child);
 }
 
@@ -466,16 +483,23 @@ void Engine::RefreshActivity(GameObject& object) {
   const bool parent_active = !object.parent_ || object.parent_->active_in_hierarchy_;
   const bool now = parent_active && object.active_self_ && !object.destroyed_;
   if (now == object.active_in_hierarchy_) return;
-  std::vector<GameObject*> changed;
+  // The objects that stopped go on a kept list, above whatever an outer call (this one's
+  // disable stages may deactivate more) still has on it.
+  const std::size_t first = deactivated_.size();
   auto set_flags = [&](auto& self, GameObject& o, bool parent_on) -> void {
     const bool on = parent_on && o.active_self_;
-    if (on != o.active_in_hierarchy_) changed.push_back(&o);
+    if (on != o.active_in_hierarchy_ && !now) deactivated_.push_back(&o);
     o.active_in_hierarchy_ = on;
     for (auto& child : o.children_) self(self, *child, on);
   };
   set_flags(set_flags, object, parent_active);
-  if (now) Activate(object);
-  else for (GameObject* o : changed) Deactivate(*o);
+  if (now) {
+    Activate(object);
+    return;
+  }
+  const std::size_t last = deactivated_.size();
+  for (std::size_t i = first; i < last; ++i) Deactivate(*deactivated_[i]);
+  deactivated_.resize(first);
 }
 
 void Engine::Activate(GameObject& object) {
@@ -505,14 +529,17 @@ void Engine::ActivateTree(GameObject& object) {
     if (object.destroyed_ || !object.active_in_hierarchy_) return;
   }
   if (object.children_.empty()) return;
-  std::vector<ObjectHandle> children;
-  children.reserve(object.children_.size());
-  for (const auto& child : object.children_) children.push_back(child->handle_);
-  for (ObjectHandle handle : children) {
-    GameObject* child = handle.get();
+  // A snapshot of the children (a stage may add or remove some), on a kept list above the
+  // snapshots of the parents being walked.
+  const std::size_t first = activating_.size();
+  for (const auto& child : object.children_) activating_.push_back(child->handle_);
+  const std::size_t last = activating_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    GameObject* child = activating_[i].get();
     if (child && child->active_in_hierarchy_) ActivateTree(*child);
-    if (object.destroyed_ || !object.active_in_hierarchy_) return;
+    if (object.destroyed_ || !object.active_in_hierarchy_) break;
   }
+  activating_.resize(first);
 }
 
 void Engine::Deactivate(GameObject& object) {
@@ -528,7 +555,7 @@ void Engine::EnableBehaviour(Behaviour& b) {
   RunStage(b, &Behaviour::OnEnable, "enable");
   if (!b.started_ && !b.pending_start_ && b.enable_state_) {
     b.pending_start_ = true;
-    pending_start_.push_back({b.object_->handle_, &b});
+    pending_start_.push_back({b.object_->handle_, &b, b.type_});
   }
 }
 
@@ -538,7 +565,7 @@ void Engine::DisableBehaviour(Behaviour& b) {
 }
 
 void Engine::Attach(GameObject& object, Behaviour& b) {
-  behaviours_.push_back({object.handle_, &b});
+  behaviours_.push_back({object.handle_, &b, b.type_});
   if (!object.destroyed_ && object.active_in_hierarchy_) {
     b.created_ = true;
     RunStage(b, &Behaviour::OnCreate, "creation");

@@ -24,6 +24,8 @@ class PrefStore;
 
 namespace engine {
 
+class SceneBuilder;
+
 using LogSink = std::function<void(const std::string&)>;
 
 // Log lines the engine keeps (the newest); the sink and the listeners still hear every line.
@@ -166,6 +168,7 @@ class Engine {
   struct BehaviourEntry {
     ObjectHandle object;
     Behaviour* behaviour;
+    const TypeInfo* type;  // the behaviour's, read without touching it (it may be gone)
   };
   struct SequenceEntry {
     Sequence::Handle coroutine;
@@ -199,6 +202,10 @@ class Engine {
   // scenes
   bool ActivateScene(const std::string& name);
   std::optional<std::string> SceneText(std::string_view name, std::string* file) const;
+  // The scene's text parsed, kept while the text stays the same: a game goes back and forth
+  // between the same few scenes, and parsing is half the cost of a load. Nothing (the errors in
+  // `builder`) when the text does not parse.
+  const Json* ParsedScene(const std::string& name, std::string text, SceneBuilder& builder);
   void DestroyNow(GameObject& object);
   // Destroys every object of `roots`, running their stages, and leaves it empty.
   void TearDown(std::vector<std::unique_ptr<GameObject>>& roots);
@@ -235,6 +242,9 @@ class Engine {
   ServiceRegistry services_;
   int activation_depth_ = 0;
   std::vector<ObjectHandle> deferred_activation_;
+  // Kept lists of the activity walks, so that showing and hiding objects allocates nothing.
+  std::vector<GameObject*> deactivated_;
+  std::vector<ObjectHandle> activating_;
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> persistent_roots_;
@@ -243,6 +253,11 @@ class Engine {
   std::optional<std::string> pending_scene_;
   std::shared_ptr<AsyncLoad> async_load_;
   std::map<std::string, std::string, std::less<>> scene_texts_;
+  struct ParsedText {
+    std::string text;
+    std::unique_ptr<Json> doc;  // kept by pointer: the engine's header names Json without defining it
+  };
+  std::map<std::string, ParsedText, std::less<>> parsed_scenes_;
 
   std::vector<BehaviourEntry> behaviours_;
   std::vector<BehaviourEntry> pending_start_;

@@ -53,6 +53,13 @@ class GameObject {
   Vec3 WorldPosition() const;
   Quat WorldRotationQuat() const;
   Vec3 WorldScale() const;
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // All three at once, for the price of one.
+  WorldPose PoseInWorld() const;
 
   // The first behaviour of type T on this object, in any state.
   template <class T>

@@ -1,22 +1,11 @@
 #include "platform/engine/handle.h"
 
-#include "platform/engine/game_object.h"
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-
-std::vector<std::uint32_t>& ObjectTable::FreeSlots() {
-  static std::vector<std::uint32_t> free_slots;
-  return free_slots;
-}
-
 ObjectHandle ObjectTable::Add(GameObject* object) {
-  auto& slots = Slots();
-  auto& free_slots = FreeSlots();
+  auto& slots = slots_;
+  auto& free_slots = free_slots_;
   std::uint32_t index;
   if (!free_slots.empty()) {
     index = free_slots.back();
@@ -26,28 +15,18 @@ ObjectHandle ObjectTable::Add(GameObject* object) {
     slots.emplace_back();
   }
   slots[index].object = object;
+  slots[index].destroyed = false;
   return ObjectHandle(index, slots[index].generation);
 }
 
 void ObjectTable::Remove(ObjectHandle handle) {
-  auto& slots = Slots();
+  auto& slots = slots_;
   if (handle.index_ >= slots.size() || slots[handle.index_].generation != handle.generation_) return;
   Slot& slot = slots[handle.index_];
   slot.object = nullptr;
+  slot.destroyed = false;
   if (++slot.generation == 0) slot.generation = 1;
-  FreeSlots().push_back(handle.index_);
-}
-
-GameObject* ObjectTable::Resolve(ObjectHandle handle) {
-  const auto& slots = Slots();
-  if (handle.index_ >= slots.size()) return nullptr;
-  const Slot& slot = slots[handle.index_];
-  return slot.generation == handle.generation_ ? slot.object : nullptr;
-}
-
-GameObject* ObjectHandle::get() const {
-  GameObject* object = ObjectTable::Resolve(*this);
-  return object && !object->IsDestroyed() ? object : nullptr;
+  free_slots_.push_back(handle.index_);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class ObjectHandle {
  public:
   ObjectHandle() = default;
   // The object, or nullptr once it is destroyed (or flagged for destruction).
-  GameObject* get() const;
+  inline GameObject* get() const;
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjectHandle& o) const { return index_ == o.index_ && generation_ == o.generation_; }
@@ -32,17 +32,37 @@ class ObjectTable {
  public:
   static ObjectHandle Add(GameObject* object);
   static void Remove(ObjectHandle handle);
-  // The object even while flagged for destruction (engine-internal use).
-  static GameObject* Resolve(ObjectHandle handle);
+  // The object even while flagged for destruction (engine-internal use). Inline: the engine
+  // resolves every behaviour's handle every frame.
+  static GameObject* Resolve(ObjectHandle handle) {
+    if (handle.index_ >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[handle.index_];
+    return slot.generation == handle.generation_ ? slot.object : nullptr;
+  }
+  // The object unless it is flagged for destruction: what a handle reads.
+  static GameObject* Live(ObjectHandle handle) {
+    if (handle.index_ >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[handle.index_];
+    return slot.generation == handle.generation_ && !slot.destroyed ? slot.object : nullptr;
+  }
+  // The object is going at the end of the frame: its handles read empty from now on.
+  static void FlagDestroyed(ObjectHandle handle) {
+    if (handle.index_ < slots_.size() && slots_[handle.index_].generation == handle.generation_) slots_[handle.index_].destroyed = true;
+  }
 
  private:
   struct Slot {
     GameObject* object = nullptr;
     std::uint32_t generation = 1;
+    bool destroyed = false;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<std::uint32_t>& FreeSlots();
+  // Constant-initialised (empty vectors), so usable from any static initialiser and gone after
+  // every object that could still remove itself.
+  static constinit inline std::vector<Slot> slots_;
+  static constinit inline std::vector<std::uint32_t> free_slots_;
 };
+
+inline GameObject* ObjectHandle::get() const { return ObjectTable::Live(*this); }
 
 // A behaviour of type T on an object: empty when unset or when the object is gone.
 template <class T>

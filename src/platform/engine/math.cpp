@@ -1,6 +1,8 @@
 #include "platform/engine/math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
@@ -17,6 +19,10 @@ static Quat AxisAngle(float ax, float ay, float az, float degrees) {
 }
 
 Quat Quat::FromEuler(const Vec3& d) {
+  // Most objects are not turned at all: the sines of +0 give exactly the identity, so it is
+  // returned without them (a -0 takes the long way, whose signs differ).
+  if (std::bit_cast<std::uint32_t>(d.x) == 0 && std::bit_cast<std::uint32_t>(d.y) == 0 && std::bit_cast<std::uint32_t>(d.z) == 0)
+    return {};
   return AxisAngle(0, 1, 0, d.y) * AxisAngle(1, 0, 0, d.x) * AxisAngle(0, 0, 1, d.z);
 }
 

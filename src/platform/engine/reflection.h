@@ -3,11 +3,13 @@
 // value is read from scene data and written back is in field_codecs.h; this header names JSON
 // values only, so most files never parse the JSON library.
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -99,20 +101,36 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  std::string registered_at;  // "file:line" of the registration, for messages
   std::function<std::unique_ptr<Behaviour>()> create;
   std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
   std::function<bool(const Behaviour&)> is_instance;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Learned the first time one of the type runs its per-frame stage and it is the empty default:
+  // from then on the engine does not call it for any behaviour of the type.
+  mutable std::atomic<bool> frameless{false};
 
   const FieldInfo* Field(std::string_view field_name) const;
   const MethodInfo* Method(std::string_view method_name) const;
 };
 
+// Two different types registered under one name: scene data could not say which it means.
+class DuplicateTypeName : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class TypeRegistry {
  public:
   static TypeRegistry& Get();
-  TypeInfo& Add(std::string name);
+  // The type's registration, made on its first call. The same type may come again (its entry is
+  // returned); another type under a taken name throws DuplicateTypeName naming both places, and
+  // registrations run from static initialisers, so the game stops at start-up with that message.
+  // The place defaults to the caller's (the builtins, as the clang of the fuzz build has no
+  // std::source_location).
+  TypeInfo& Add(std::string name, const std::type_info& type, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE());
   void Index(const std::type_info& type, const TypeInfo& info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(const std::type_info& type) const;
@@ -121,6 +139,7 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
   std::map<std::type_index, const TypeInfo*> by_type_;
+  std::map<const TypeInfo*, std::type_index> type_of_;
 };
 
 // Record types (catalogue entries): their fields, in registration order.
@@ -148,6 +167,8 @@ struct EnumNames {
 };
 
 std::string ObjectPathOf(const GameObject* object);
+// The same into `path`, reusing the room it has (for code that names an object every frame).
+void WriteObjectPath(const GameObject* object, std::string& path);
 std::optional<std::string> BehaviourTypeMismatch(GameObject& object, const std::type_info& type,
                                                  const std::string& wanted, Behaviour** out);
 // The behaviour of `copy` that stands where `original` stands on its own object.

@@ -129,21 +129,27 @@ void SceneBuilder::Error(const std::string& object_path, const std::string& fiel
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(std::string_view json_text) {
+  const std::optional<Json> doc = Parse(json_text);
+  return doc ? BuildFrom(*doc) : std::vector<std::unique_ptr<GameObject>>{};
+}
+
+std::optional<Json> SceneBuilder::Parse(std::string_view json_text) {
   if (NestingDepth(json_text) > kMaxNesting) {
     Error("", "", "values nest deeper than " + std::to_string(kMaxNesting) + " levels");
-    return {};
+    return std::nullopt;
   }
-  Json doc;
   try {
-    doc = Json::parse(json_text.begin(), json_text.end());
+    return Json::parse(json_text.begin(), json_text.end());
   } catch (const Json::parse_error& e) {
     Error("", "", "malformed JSON at " + LineAndColumn(json_text, e.byte) + ": " + ParseProblem(e.what()));
-    return {};
   } catch (const Json::exception& e) {
     // The parser also throws out_of_range, for a number too large for a double.
     Error("", "", std::string("malformed JSON: ") + ParseProblem(e.what()));
-    return {};
   }
+  return std::nullopt;
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildFrom(const Json& doc) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     Error("", "", "expected an object with an \"objects\" array");
     return {};

@@ -2,6 +2,7 @@
 // Builds a scene's objects from its JSON file, or refuses it with every problem found.
 // Nothing is attached to the engine here: a broken file leaves no half-built scene behind.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ class SceneBuilder {
 
   // The scene's root objects, or nothing when errors() is not empty.
   std::vector<std::unique_ptr<GameObject>> Build(std::string_view json_text);
+  // The two halves of Build, for a caller that keeps the parsed text of a scene it loads again:
+  // the document, or nothing (with errors()); then the objects built from a parsed document.
+  std::optional<Json> Parse(std::string_view json_text);
+  std::vector<std::unique_ptr<GameObject>> BuildFrom(const Json& doc);
   const ContentErrors& errors() const { return errors_; }
 
   static constexpr int kMaxDepth = 64;         // objects inside objects

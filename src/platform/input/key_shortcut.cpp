@@ -13,6 +13,22 @@ const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut")
 constexpr std::string_view kKeyMark = "{key}";
 }  // namespace
 
+namespace {
+std::vector<const KeyShortcut*>& EnabledList() {
+  static std::vector<const KeyShortcut*> enabled;
+  return enabled;
+}
+}  // namespace
+
+const std::vector<const KeyShortcut*>& KeyShortcut::Enabled() { return EnabledList(); }
+
+void KeyShortcut::OnEnable() {
+  EnabledList().push_back(this);
+  ShowHint();
+}
+
+void KeyShortcut::OnDisable() { std::erase(EnabledList(), this); }
+
 void KeyShortcut::OnFrame() {
   const auto* keys = engine().services().Get<KeyBindings>();
   if (keys && keys->version() != shown_version_) ShowHint();

@@ -6,6 +6,7 @@
 // ("Hold {key} for the cursor").
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/handle.h"
@@ -19,8 +20,13 @@ class KeyShortcut : public engine::Behaviour {
   engine::Ref<engine::Text> hint;
   std::string hintFormat = "{key}";
 
+  // The shortcuts enabled now (in every engine of the process), so that a key press can tell
+  // at once whether any button listens to it.
+  static const std::vector<const KeyShortcut*>& Enabled();
+
  protected:
-  void OnEnable() override { ShowHint(); }
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:

@@ -101,6 +101,11 @@ void PlayerInput::Key(const InputEvent& event) {
 }
 
 bool PlayerInput::PressShortcut(KeyCode key) {
+  // Most keys (moving, shooting) press no button: the scene is laid out only for a key that some
+  // shortcut listens to.
+  const auto& shortcuts = KeyShortcut::Enabled();
+  if (std::none_of(shortcuts.begin(), shortcuts.end(), [&](const KeyShortcut* s) { return keys_.Bound(s->action, key); }))
+    return false;
   const std::vector<render::UiNode> nodes = render::LayoutScene(engine_);
   for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
     engine::GameObject& object = *node->object;

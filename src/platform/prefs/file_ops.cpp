@@ -65,6 +65,15 @@ std::shared_ptr<FileOps> FileOps::System() {
   return ops;
 }
 
+std::shared_ptr<FileOps> FileOps::SystemWithoutFsync() {
+  class WithoutFsync final : public FileOps {
+   public:
+    int Fsync(int) override { return 0; }
+  };
+  static const auto ops = std::make_shared<WithoutFsync>();
+  return ops;
+}
+
 int WriteAll(FileOps& ops, int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {

@@ -30,6 +30,9 @@ class FileOps {
 
   // The real file system.
   static std::shared_ptr<FileOps> System();
+  // The real file system with every fsync skipped: for a scratch profile that is removed when
+  // its run ends, which no crash could need back (the bot's throwaway profile).
+  static std::shared_ptr<FileOps> SystemWithoutFsync();
 };
 
 // Writes all of `size` bytes, retrying short writes; 0 or a negative errno value.

@@ -40,10 +40,14 @@ void AudioSource::Emit(const engine::ClipName& other, const engine::Vec3* at) {
   Hearing heard;
   // With no player in the scene there is nobody to place the sound against: it plays centred.
   if (at)
-    if (const auto rig = PlayerRig::Find(engine()))
+    if (const auto rig = rig_.Find(engine()))
       heard = HearFrom(rig->root->WorldPosition(), rig->Yaw(), *at, nearDistance, farDistance);
   if (!(heard.gain > 0)) return;
-  kit->PlaySound(loaded.clip, volume * heard.gain, false, {engine::ObjectPathOf(&object()), heard.pan});
+  // Named afresh each time (the object may have moved or been renamed), shared while unchanged:
+  // shots are played every frame, and a play allocates nothing.
+  engine::WriteObjectPath(&object(), path_written_);
+  if (!path_ || *path_ != path_written_) path_ = std::make_shared<const std::string>(path_written_);
+  kit->PlaySound(loaded.clip, volume * heard.gain, false, {path_, heard.pan});
 }
 
 }  // namespace shooter

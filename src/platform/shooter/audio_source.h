@@ -5,11 +5,13 @@
 // from its side. A disabled source (the level mutes the rig's when the sound volume is 0) plays
 // nothing.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
+#include "platform/shooter/player_rig.h"
 
 namespace shooter {
 
@@ -38,6 +40,9 @@ class AudioSource : public engine::Behaviour {
 
   std::int32_t play_count_ = 0;
   engine::ClipName last_played_;
+  RigFinder rig_;                          // whom the positional sounds are heard by
+  std::string path_written_;               // this object's path, written each play
+  std::shared_ptr<const std::string> path_;  // and shared with the voices while it stays the same
   std::set<std::string, std::less<>> missing_;  // clips that would not load, logged once each
 };
 

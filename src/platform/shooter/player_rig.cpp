@@ -31,4 +31,29 @@ float PlayerRig::Yaw() const {
   return yaw;
 }
 
+bool RigFinder::StillHolds() const {
+  const engine::GameObject* root = root_.get();
+  if (!root || !root->activeInHierarchy() || root->name() != PlayerRig::kRootName) return false;
+  for (const engine::ObjectHandle& part : {weapons_, camera_, body_}) {
+    const engine::GameObject* o = part.get();
+    if (!o || o->parent() != root) return false;
+  }
+  return true;
+}
+
+std::optional<PlayerRig> RigFinder::Find(const engine::Engine& engine) const {
+  if (StillHolds()) return rig_;
+  root_ = weapons_ = camera_ = body_ = {};
+  const auto rig = PlayerRig::Find(engine);
+  // Only a whole rig is kept: a missing part might be added later and must then be found.
+  if (rig && rig->rack && rig->look && rig->vitals) {
+    rig_ = *rig;
+    root_ = rig->root->handle();
+    weapons_ = rig->rack->object().handle();
+    camera_ = rig->look->object().handle();
+    body_ = rig->vitals->object().handle();
+  }
+  return rig;
+}
+
 }  // namespace shooter

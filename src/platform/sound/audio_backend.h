@@ -9,6 +9,8 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // One block of interleaved stereo frames at kSampleRate, each sample already within [-1, 1].
   virtual void Write(std::span<const float> interleaved) = 0;
+  // False when the blocks go nowhere: the kit then moves its voices on without summing them.
+  virtual bool Heard() const { return true; }
 };
 
 }  // namespace sound

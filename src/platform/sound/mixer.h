@@ -1,5 +1,6 @@
 #pragma once
 // Sums the voices into one block of output and moves each voice on by that block.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -13,5 +14,8 @@ namespace sound {
 // left as it is: the master bus's limiter keeps it under full scale.
 // A voice that reaches the end of a one-shot clip or of its fade-out is marked ended.
 void MixBlock(std::vector<Voice>& voices, const GlobalVolumes& globals, std::span<float> out);
+// Moves every voice on by `frames` as MixBlock would, without summing anything: for a block
+// nobody hears, the voices' places, fades and ends stay exactly as they would be.
+void AdvanceBlock(std::vector<Voice>& voices, std::size_t frames);
 
 }  // namespace sound

@@ -1,5 +1,6 @@
 #pragma once
-// The headless default: the mix runs and is counted, and nobody hears it.
+// The headless default: nobody hears the mix, so the voices only move on (their places, fades
+// and ends as a real mix leaves them) and the blocks are counted.
 #include <cstdint>
 
 #include "platform/sound/audio_backend.h"
@@ -9,6 +10,7 @@ namespace sound {
 class NullBackend final : public AudioBackend {
  public:
   void Write(std::span<const float> interleaved) override;
+  bool Heard() const override { return false; }
 
   std::uint64_t FramesWritten() const { return frames_written_; }
 

@@ -41,8 +41,11 @@ int SoundKit::Start(SoundClass kind, const ClipRef& clip, float volume, bool loo
   voice.persist = persist;
   voice.fade_out_seconds = fadeOutSeconds;
   voice.fade = Fade::In(fadeInSeconds);
-  for (const auto& listener : start_listeners_)
-    listener(StartedSound{id, kind, clip->name, voice.volume, voice.pan, voice.source});
+  // Only a recording or the driver listens; an ordinary start still copies nothing.
+  if (!start_listeners_.empty()) {
+    const StartedSound started{id, kind, clip->name, voice.volume, voice.pan, voice.source ? *voice.source : std::string()};
+    for (const auto& listener : start_listeners_) listener(started);
+  }
   table_->voices.push_back(std::move(voice));
   return id;
 }
@@ -113,8 +116,12 @@ void SoundKit::Advance(double realSeconds) {
 }
 
 void SoundKit::MixOneBlock() {
-  MixBlock(table_->voices, globals_, block_);
-  master_.Process(block_);
+  if (backend_->Heard()) {
+    MixBlock(table_->voices, globals_, block_);
+    master_.Process(block_);
+  } else {
+    AdvanceBlock(table_->voices, kBlockFrames);  // the block stays silent: nobody hears it
+  }
   table_->RemoveEnded();
   backend_->Write(block_);
   frames_mixed_ += kBlockFrames;

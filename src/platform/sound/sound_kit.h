@@ -34,7 +34,7 @@ struct MusicTrack {
 // Who plays a sound effect and where it sits: the source object's path (what automation and
 // replays name it by) and its place between the speakers.
 struct SoundSource {
-  std::string path;
+  std::shared_ptr<const std::string> path;  // shared with the source, so a start copies nothing
   float pan = 0.0f;  // -1 left .. 1 right
 };
 

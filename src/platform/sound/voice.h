@@ -1,6 +1,7 @@
 #pragma once
 // One sound started on the kit, from its start until it ends.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/sound/clip.h"
@@ -15,7 +16,7 @@ struct Voice {
   ClipRef clip;
   float volume = 1.0f;  // the sound's own volume, before its class's global one
   float pan = 0.0f;     // -1 left .. 1 right; 0 is both sides at full
-  std::string source;   // the object path of whatever played it; empty for the kit's own starts
+  std::shared_ptr<const std::string> source;  // the object path of whatever played it; none for the kit's own starts
   bool loop = false;
   bool persist = false;  // music only: survives a scene change
   double fade_out_seconds = 0.0;  // used when the sound is stopped

@@ -119,9 +119,9 @@ std::vector<float> DecodeFrames(std::span<const std::uint8_t> data, const Format
 }
 
 // Linear interpolation is plenty for game sounds authored near the kit's rate.
-std::vector<float> Resample(const std::vector<float>& in, std::uint32_t from_rate) {
+std::vector<float> Resample(std::vector<float> in, std::uint32_t from_rate) {
   const std::size_t in_frames = in.size() / kChannels;
-  if (from_rate == static_cast<std::uint32_t>(kSampleRate) || in_frames == 0) return in;
+  if (from_rate == static_cast<std::uint32_t>(kSampleRate) || in_frames == 0) return in;  // moved, not copied
   const double step = static_cast<double>(from_rate) / kSampleRate;
   const auto out_frames = static_cast<std::size_t>(std::floor((in_frames - 1) / step)) + 1;
   std::vector<float> out(out_frames * kChannels);
@@ -199,8 +199,16 @@ ClipResult LoadWavFile(const std::filesystem::path& path, const std::string& cli
   if (!std::filesystem::is_regular_file(path, ec)) return Fail(label, "not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(label, "cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(label, "read error");
+  // In one read: the music runs to megabytes, and the launch waits for it.
+  std::vector<std::uint8_t> bytes;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || static_cast<std::size_t>(in.gcount()) != bytes.size()) return Fail(label, "read error");
+  if (in.peek() != std::char_traits<char>::eof()) {
+    // Grown since it was measured: the rest too.
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return Fail(label, "read error");
+  }
   return DecodeWav(bytes, clip_name, label);
 }
 

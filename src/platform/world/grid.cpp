@@ -1,19 +1,20 @@
 #include "platform/world/grid.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace world {
 
+std::uint64_t Grid::NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 Grid::Grid(int width, int height, std::vector<std::uint8_t> walls, float cellSize)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), cell_(cellSize > 0 ? cellSize : kCellSize) {
   const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   walls_ = walls.size() == cells ? std::move(walls) : std::vector<std::uint8_t>(cells, 0);
-}
-
-std::uint8_t Grid::WallAt(int cellX, int cellY) const {
-  if (cellX < 0 || cellY < 0 || cellX >= width_ || cellY >= height_) return 1;
-  return walls_[static_cast<std::size_t>(cellY) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cellX)];
 }
 
 bool Grid::IsWallAt(const Vec2& world) const {

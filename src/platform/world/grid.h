@@ -25,12 +25,19 @@ class Grid {
   Grid(int width, int height, std::vector<std::uint8_t> walls, float cellSize = kCellSize);
   static Grid FromMap(const TileMap& map) { return Grid(map.width, map.height, map.walls); }
 
+  // Tells grids apart: every grid made gets its own (a copy shares it, a grid never changes).
+  std::uint64_t serial() const { return serial_; }
   int width() const { return width_; }
   int height() const { return height_; }
   float cellSize() const { return cell_; }
 
   // Texture + 1 of the wall in a cell; outside the map reads as wall texture 0.
-  std::uint8_t WallAt(int cellX, int cellY) const;
+  std::uint8_t WallAt(int cellX, int cellY) const {
+    // A negative cell turns into a huge unsigned one: one comparison per side.
+    if (static_cast<unsigned>(cellX) >= static_cast<unsigned>(width_) || static_cast<unsigned>(cellY) >= static_cast<unsigned>(height_))
+      return 1;
+    return walls_[static_cast<std::size_t>(cellY) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cellX)];
+  }
   bool IsWall(int cellX, int cellY) const { return WallAt(cellX, cellY) != 0; }
   bool IsWallAt(const Vec2& world) const;
 
@@ -41,6 +48,9 @@ class Grid {
   bool HasLineOfSight(const Vec2& from, const Vec2& to) const;
 
  private:
+  static std::uint64_t NextSerial();
+
+  std::uint64_t serial_ = NextSerial();
   int width_ = 0, height_ = 0;
   float cell_ = kCellSize;
   std::vector<std::uint8_t> walls_;

@@ -32,20 +32,37 @@ void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
 
 // Every pixel of the box around a shape (clipped to the frame) gets the colour by its coverage:
 // `inside` gives the signed distance of a pixel's centre from the shape's edge, positive inside,
-// and the edge is smoothed over one pixel.
-template <class Inside>
-void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside) {
+// and the edge is smoothed over one pixel. `rows` narrows each row to the runs of pixels the shape
+// can touch (a superset: `inside` still decides each pixel), so round shapes skip the corners of
+// their box and rings their hole.
+struct Runs {
+  int count = 0;
+  int from[2], to[2];  // pixel columns, both ends included
+};
+
+template <class Inside, class Rows>
+void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside, Rows rows) {
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
   const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(right)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top)));
   const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(bottom)));
   for (int y = y0; y <= y1; ++y) {
     std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
-    for (int x = x0; x <= x1; ++x) {
-      const float d = inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      if (d > -0.5f) Blend(row[x], c, std::min(1.0f, d + 0.5f));
+    const float py = static_cast<float>(y) + 0.5f;
+    const Runs runs = rows(py);
+    for (int run = 0; run < runs.count; ++run) {
+      const int from = std::max(x0, runs.from[run]), to = std::min(x1, runs.to[run]);
+      for (int x = from; x <= to; ++x) {
+        const float d = inside(static_cast<float>(x) + 0.5f, py);
+        if (d > -0.5f) Blend(row[x], c, std::min(1.0f, d + 0.5f));
+      }
     }
   }
+}
+
+template <class Inside>
+void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside) {
+  Paint(frame, left, top, right, bottom, c, inside, [&](float) { return Runs{1, {0, 0}, {frame.width - 1, 0}}; });
 }
 
 // The signed distance from a circle's edge, the square root taken only near the edge.
@@ -56,16 +73,54 @@ float FromCircle(float dx, float dy, float r) {
   return r - std::sqrt(d2);
 }
 
+// The columns of a row `dy` from a circle's centre `cx` where |dx| may be below `reach`, with a
+// pixel to spare each side; none when the row is beyond it.
+bool Chord(float cx, float dy, float reach, int* from, int* to) {
+  const float left = reach * reach - dy * dy;
+  if (!(left > 0)) return false;
+  const float half = std::sqrt(left);
+  *from = static_cast<int>(std::floor(cx - half - 0.5f)) - 1;
+  *to = static_cast<int>(std::ceil(cx + half - 0.5f)) + 1;
+  return true;
+}
+
+// Beyond r + 1 from the centre FromCircle says -1: nothing is painted there.
+Runs DiscRuns(float cx, float dy, float r) {
+  Runs runs;
+  if (Chord(cx, dy, r + 1, &runs.from[0], &runs.to[0])) runs.count = 1;
+  return runs;
+}
+
 void Disc(FrameBuffer& frame, float cx, float cy, float r, const Rgba& c) {
   Paint(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, c,
-        [&](float x, float y) { return FromCircle(x - cx, y - cy, r); });
+        [&](float x, float y) { return FromCircle(x - cx, y - cy, r); }, [&](float y) { return DiscRuns(cx, y - cy, r); });
 }
 
 void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rgba& c) {
   const float half = width / 2;
+  const float outer = r + half, inner = r - half;
+  const auto rows = [&](float y) {
+    const float dy = y - cy;
+    Runs runs = DiscRuns(cx, dy, outer);
+    // Within inner - 1 of the centre FromCircle(inner) says 1, so the ring says -1: the hole. Its
+    // columns are kept half a pixel inside that chord.
+    const float hole = inner - 1;
+    const float left = hole * hole - dy * dy;
+    if (runs.count == 1 && inner > 1 && left >= 1) {
+      const float half_chord = std::sqrt(left);
+      const int first = static_cast<int>(std::ceil(cx - half_chord)), last = static_cast<int>(std::floor(cx + half_chord - 1));
+      if (first <= last) {
+        runs.count = 2;
+        runs.from[1] = last + 1;
+        runs.to[1] = runs.to[0];
+        runs.to[0] = first - 1;
+      }
+    }
+    return runs;
+  };
   Paint(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, c, [&](float x, float y) {
     return std::min(FromCircle(x - cx, y - cy, r + half), -FromCircle(x - cx, y - cy, r - half));
-  });
+  }, rows);
 }
 
 // A triangle by its corners, in either winding.

@@ -2,149 +2,142 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-#include "platform/world/tile_map.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/world/hand_overlay.h"
+#include "platform/world/view_drawing.h"
 
 namespace world {
 namespace {
 
-constexpr float kFogDistance = 40;   // world units at which the light has fallen to its floor
-constexpr float kFarthest = 400;     // rays stop here (the map's edge always comes first)
-constexpr int kDarkest = 64;         // of 256: the least light anything gets
-constexpr std::uint32_t kOpaque = 0xFF000000u;
+using namespace drawing;
 
-// Scales the colour channels by `light` / 256, two channels per multiply.
-inline std::uint32_t Shade(std::uint32_t pixel, std::uint32_t light) {
-  const std::uint32_t rb = ((pixel & 0x00FF00FFu) * light >> 8) & 0x00FF00FFu;
-  const std::uint32_t g = ((pixel & 0x0000FF00u) * light >> 8) & 0x0000FF00u;
-  return rb | g | kOpaque;
+// Square tiles of the column buffer turned into rows: small enough that a tile's source
+// columns and destination rows all stay in the first-level cache.
+constexpr std::size_t kTile = 16;
+// Columns drawn before they are turned into rows: while a band is drawn and turned, it stays in
+// the second-level cache (64 columns of 720 pixels are 184 KB).
+constexpr int kBand = 64;
+
+// Pixels (x0..x1, y0..y1) of the column-ordered `columns` into `rows` (a frame `w` wide), one
+// at a time.
+void TileToRows(const std::uint32_t* columns, std::uint32_t* rows, std::size_t w, std::size_t h, std::size_t x0,
+                std::size_t x1, std::size_t y0, std::size_t y1) {
+  for (std::size_t y = y0; y < y1; ++y)
+    for (std::size_t x = x0; x < x1; ++x) rows[y * w + x] = columns[x * h + y];
 }
 
-inline std::uint32_t LightAt(float distance, float side) {
-  const float f = std::clamp(1 - distance / kFogDistance, 0.0f, 1.0f);
-  const float light = (static_cast<float>(kDarkest) + (256 - kDarkest) * f) * side;
-  return static_cast<std::uint32_t>(std::clamp(light, 0.0f, 256.0f));
-}
-
-// Flat colours for pictures that were not loaded.
-constexpr std::uint32_t kWallColours[kWallTextureCount] = {
-    Picture::Pack(150, 150, 145), Picture::Pack(160, 70, 55), Picture::Pack(110, 120, 130),
-    Picture::Pack(150, 110, 60), Picture::Pack(170, 150, 100), Picture::Pack(60, 120, 50)};
-constexpr std::uint32_t kCeiling = Picture::Pack(92, 98, 110);
-constexpr std::uint32_t kFloor = Picture::Pack(120, 104, 84);
-constexpr std::uint32_t kBodyColour = Picture::Pack(90, 40, 40);
-
-// Draws `picture` scaled into the rectangle, skipping see-through pixels. Texel steps in 16.16
-// fixed point: a division per pixel would cost more than the rest of the frame's hand.
-void Blit(const Picture& picture, FrameBuffer& fb, int left, int top, int width, int height) {
-  if (picture.empty() || width <= 0 || height <= 0) return;
-  const int x0 = std::max(left, 0), x1 = std::min(left + width, fb.width);
-  const int y0 = std::max(top, 0), y1 = std::min(top + height, fb.height);
-  if (x0 >= x1 || y0 >= y1) return;
-  const std::int64_t step_u = (static_cast<std::int64_t>(picture.width) << 16) / width;
-  const std::int64_t step_v = (static_cast<std::int64_t>(picture.height) << 16) / height;
-  const std::int64_t last_u = picture.width - 1, last_v = picture.height - 1;
-  for (int y = y0; y < y1; ++y) {
-    const std::int64_t v = std::min((static_cast<std::int64_t>(y - top) * step_v) >> 16, last_v);
-    const std::uint32_t* src = &picture.pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width)];
-    std::uint32_t* dst = &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];
-    std::int64_t u = static_cast<std::int64_t>(x0 - left) * step_u;
-    for (int x = x0; x < x1; ++x, u += step_u) {
-      const std::uint32_t p = src[std::min(u >> 16, last_u)];
-      if (Picture::Alpha(p) >= 128) dst[x] = p | kOpaque;
+// Columns x0..x1 of the frame, laid out column by column in `columns` (each of the frame's
+// height), into the rows of `fb`, four by four pixels at a time where the processor has the
+// registers for it.
+void ColumnsToRows(const std::uint32_t* columns, int x0, int x1, FrameBuffer& fb) {
+  const std::size_t w = static_cast<std::size_t>(fb.width), h = static_cast<std::size_t>(fb.height);
+  const std::size_t band = static_cast<std::size_t>(x1 - x0);
+  std::uint32_t* rows = fb.pixels.data() + x0;
+  for (std::size_t tx = 0; tx < band; tx += kTile) {
+    const std::size_t tx1 = std::min(tx + kTile, band);
+    for (std::size_t ty = 0; ty < h; ty += kTile) {
+      const std::size_t ty1 = std::min(ty + kTile, h);
+#if defined(__SSE2__)
+      const std::size_t x4 = tx + (tx1 - tx) / 4 * 4, y4 = ty + (ty1 - ty) / 4 * 4;
+      for (std::size_t x = tx; x < x4; x += 4)
+        for (std::size_t y = ty; y < y4; y += 4) {
+          const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + x * h + y));
+          const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x + 1) * h + y));
+          const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x + 2) * h + y));
+          const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x + 3) * h + y));
+          const __m128i low01 = _mm_unpacklo_epi32(c0, c1), low23 = _mm_unpacklo_epi32(c2, c3);
+          const __m128i high01 = _mm_unpackhi_epi32(c0, c1), high23 = _mm_unpackhi_epi32(c2, c3);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + y * w + x), _mm_unpacklo_epi64(low01, low23));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + (y + 1) * w + x), _mm_unpackhi_epi64(low01, low23));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + (y + 2) * w + x), _mm_unpacklo_epi64(high01, high23));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + (y + 3) * w + x), _mm_unpackhi_epi64(high01, high23));
+        }
+      TileToRows(columns, rows, w, h, x4, tx1, ty, ty1);  // the columns left over on the right
+      TileToRows(columns, rows, w, h, tx, x4, y4, ty1);   // and the rows left at the bottom
+#else
+      TileToRows(columns, rows, w, h, tx, tx1, ty, ty1);
+#endif
     }
   }
+}
+
+// How many steps from `v` (by `step`, not negative) stay below `end`, at most `most`.
+int RowsBefore(std::int64_t v, std::int64_t step, std::int64_t end, int most) {
+  if (v >= end) return 0;
+  if (step <= 0) return most;
+  return static_cast<int>(std::min<std::int64_t>((end - v + step - 1) / step, most));
 }
 
 }  // namespace
-
-std::vector<std::string> PictureSet::SpriteNames() {
-  std::vector<std::string> names;
-  for (int i = 0; i < kWallTextureCount; ++i) names.push_back("wall_" + std::to_string(i));
-  for (const char* kind : kEnemyKinds) {
-    names.push_back(std::string("enemy_") + kind);
-    names.push_back(std::string("enemy_") + kind + "_dead");
-  }
-  for (const char* n : {"weapon_view_rifle", "weapon_view_pistol", "muzzle_flash", "hit_marker"}) names.push_back(n);
-  return names;
-}
-
-bool PictureSet::Put(const std::string& name, Picture picture) {
-  for (int i = 0; i < kWallTextureCount; ++i)
-    if (name == "wall_" + std::to_string(i)) {
-      walls[static_cast<std::size_t>(i)] = std::move(picture);
-      return true;
-    }
-  if (name == "weapon_view_rifle") rifleView = std::move(picture);
-  else if (name == "weapon_view_pistol") pistolView = std::move(picture);
-  else if (name == "muzzle_flash") muzzleFlash = std::move(picture);
-  else if (name == "hit_marker") hitMarker = std::move(picture);
-  else if (name.starts_with("enemy_")) sprites[name] = std::move(picture);
-  else return false;
-  return true;
-}
 
 void RaycastRenderer::Render(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& target) {
   if (target.width <= 0 || target.height <= 0) return;
   if (!view.halfResolution || target.width < 2 || target.height < 2) {
     DrawWorld(grid, view, pictures, target);
-    DrawHand(view, pictures, target);
+    hand_.Draw(view, pictures, target);
     return;
   }
   if (half_.width != target.width / 2 || half_.height != target.height / 2) half_.Resize(target.width / 2, target.height / 2);
   DrawWorld(grid, view, pictures, half_);
-  DrawHand(view, pictures, half_);
-  for (int y = 0; y < target.height; ++y) {
-    const std::uint32_t* src = &half_.pixels[static_cast<std::size_t>(std::min(y / 2, half_.height - 1)) * static_cast<std::size_t>(half_.width)];
-    std::uint32_t* dst = &target.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width)];
-    for (int x = 0; x < target.width; ++x) dst[x] = src[std::min(x / 2, half_.width - 1)];
-  }
+  hand_.Draw(view, pictures, half_);
+  ScaleUpTwice(half_, target);
 }
 
 void RaycastRenderer::DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb) {
   const int w = fb.width, h = fb.height;
-  const float half_fov = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
-  const float focal = (static_cast<float>(w) / 2) / half_fov;
-  const float horizon = static_cast<float>(h) / 2 - std::tan(std::clamp(view.pitch, -89.0f, 89.0f) * kDegrees) * focal;
-  const float above = view.wallHeight - view.eyeHeight, below = view.eyeHeight;
-
+  const Projection p(view, w, h);
   // Floor and ceiling: one shade per row, by the distance that row looks at.
   rows_.resize(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    const float from = static_cast<float>(y) + 0.5f - horizon;
-    if (from < 0) rows_[static_cast<std::size_t>(y)] = Shade(kCeiling, LightAt(above * focal / -from, 1));
-    else rows_[static_cast<std::size_t>(y)] = Shade(kFloor, LightAt(below * focal / std::max(from, 0.5f), 1));
+    const float from = static_cast<float>(y) + 0.5f - p.horizon;
+    if (from < 0) rows_[static_cast<std::size_t>(y)] = Shade(kCeiling, LightAt(p.above * p.focal / -from, 1));
+    else rows_[static_cast<std::size_t>(y)] = Shade(kFloor, LightAt(p.below * p.focal / std::max(from, 0.5f), 1));
   }
-
-  const Vec2 dir = YawDirection(view.yaw);
-  const Vec2 right{dir.y, -dir.x};
+  PlaceSprites(view, pictures, p, w, h);
   depth_.assign(static_cast<std::size_t>(w), std::numeric_limits<float>::infinity());
-  const std::size_t stride = static_cast<std::size_t>(w);
-  for (int x = 0; x < w; ++x) {
-    const float across = (2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 1) * half_fov;
-    const Vec2 ray = dir + right * across;
+  columns_.resize(static_cast<std::size_t>(std::min(kBand, w)) * static_cast<std::size_t>(h));
+  for (int x0 = 0; x0 < w; x0 += kBand) {
+    const int x1 = std::min(x0 + kBand, w);
+    DrawWalls(grid, view, pictures, p, x0, x1, h);
+    DrawSprites(x0, x1, h);
+    ColumnsToRows(columns_.data(), x0, x1, fb);
+  }
+}
+
+void RaycastRenderer::DrawWalls(const Grid& grid, const View& view, const PictureSet& pictures, const Projection& p, int x0,
+                                int x1, int h) {
+  const std::uint32_t* rows = rows_.data();
+  const std::size_t hh = static_cast<std::size_t>(h);
+  const int w = static_cast<int>(depth_.size());
+  for (int x = x0; x < x1; ++x) {
+    const float across = (2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 1) * p.halfFov;
+    const Vec2 ray = p.dir + p.right * across;
     const RayHit hit = grid.CastRay(view.eye, ray, kFarthest);
-    std::uint32_t* column = &fb.pixels[static_cast<std::size_t>(x)];
+    std::uint32_t* column = &columns_[static_cast<std::size_t>(x - x0) * hh];
     if (!hit.hit) {
-      for (int y = 0; y < h; ++y) column[static_cast<std::size_t>(y) * stride] = rows_[static_cast<std::size_t>(y)];
+      std::memcpy(column, rows, hh * sizeof(std::uint32_t));
       continue;
     }
     // Distance along the view direction, not along the ray: no fish-eye bulge.
     const float perp = std::max(hit.distance / Length(ray), 1e-3f);
     depth_[static_cast<std::size_t>(x)] = perp;
-    const float top = horizon - above * focal / perp;
-    const float bottom = horizon + below * focal / perp;
+    const float top = p.horizon - p.above * p.focal / perp;
+    const float bottom = p.horizon + p.below * p.focal / perp;
     const int y0 = std::clamp(static_cast<int>(std::ceil(top - 0.5f)), 0, h);
     const int y1 = std::clamp(static_cast<int>(std::ceil(bottom - 0.5f)), y0, h);
-    for (int y = 0; y < y0; ++y) column[static_cast<std::size_t>(y) * stride] = rows_[static_cast<std::size_t>(y)];
+    std::memcpy(column, rows, static_cast<std::size_t>(y0) * sizeof(std::uint32_t));
     const std::uint32_t light = LightAt(perp, hit.acrossX ? 1.0f : 0.78f);
     const std::size_t wall = static_cast<std::size_t>(std::clamp(static_cast<int>(hit.wall) - 1, 0, kWallTextureCount - 1));
     const Picture& tex = pictures.walls[wall];
     if (tex.empty()) {
-      const std::uint32_t c = Shade(kWallColours[wall], light);
-      for (int y = y0; y < y1; ++y) column[static_cast<std::size_t>(y) * stride] = c;
-    } else {
+      std::fill(column + y0, column + y1, Shade(kWallColours[wall], light));
+    } else if (y0 < y1) {  // (a wall of no height has no texture steps to take)
       int u = std::clamp(static_cast<int>(hit.along * static_cast<float>(tex.width)), 0, tex.width - 1);
       // Faces seen from the far side read the texture the other way, so it never looks mirrored.
       if ((hit.acrossX && ray.x < 0) || (!hit.acrossX && ray.y > 0)) u = tex.width - 1 - u;
@@ -152,102 +145,115 @@ void RaycastRenderer::DrawWorld(const Grid& grid, const View& view, const Pictur
       const double span = static_cast<double>(bottom - top);
       const auto step = static_cast<std::int64_t>(static_cast<double>(tex.height) * 65536.0 / span);
       std::int64_t v = static_cast<std::int64_t>((static_cast<double>(y0) + 0.5 - top) * static_cast<double>(tex.height) * 65536.0 / span);
+      // Locals: the column's stores could otherwise be taken to change the picture's size.
       const std::uint32_t* texels = tex.pixels.data() + u;
-      const std::int64_t last = tex.height - 1;
-      for (int y = y0; y < y1; ++y, v += step) {
-        const std::int64_t row = std::clamp<std::int64_t>(v >> 16, 0, last);
-        column[static_cast<std::size_t>(y) * stride] = Shade(texels[row * tex.width], light);
+      const std::int64_t last = tex.height - 1, pitch = tex.width;
+      // The rows clamped to the picture's first and last, and those between, which need no
+      // clamping: the same texels as clamping every row.
+      int y = y0;
+      for (; y < y1 && v < 0; ++y, v += step) column[y] = Shade(texels[0], light);
+      const int inside = y + RowsBefore(v, step, (last + 1) << 16, y1 - y);
+#if defined(__SSE2__)
+      const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));
+      for (; y + 4 <= inside; y += 4) {
+        const std::uint32_t t0 = texels[(v >> 16) * pitch], t1 = texels[((v + step) >> 16) * pitch];
+        const std::uint32_t t2 = texels[((v + 2 * step) >> 16) * pitch], t3 = texels[((v + 3 * step) >> 16) * pitch];
+        v += 4 * step;
+        const __m128i four = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), Shade4(four, light16));
       }
+#endif
+      for (; y < inside; ++y, v += step) column[y] = Shade(texels[(v >> 16) * pitch], light);
+      for (; y < y1; ++y) column[y] = Shade(texels[last * pitch], light);
     }
-    for (int y = y1; y < h; ++y) column[static_cast<std::size_t>(y) * stride] = rows_[static_cast<std::size_t>(y)];
+    std::memcpy(column + y1, rows + y1, static_cast<std::size_t>(h - y1) * sizeof(std::uint32_t));
   }
-  DrawSprites(view, pictures, fb, focal, horizon);
 }
 
-void RaycastRenderer::DrawSprites(const View& view, const PictureSet& pictures, FrameBuffer& fb, float focal, float horizon) {
-  const Vec2 dir = YawDirection(view.yaw);
-  const Vec2 right{dir.y, -dir.x};
+void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures, const Projection& p, int w, int h) {
   order_.clear();
+  order_.reserve(view.sprites.size());  // however many come into view, no growing mid-play
+  spans_.reserve(view.sprites.size());
   for (std::size_t i = 0; i < view.sprites.size(); ++i) {
-    const float depth = Dot(view.sprites[i].position - view.eye, dir);
+    const float depth = Dot(view.sprites[i].position - view.eye, p.dir);
     if (depth > 0.1f) order_.push_back({depth, i});
   }
   // Far ones first, so the near ones cover them.
   std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  const int w = fb.width, h = fb.height;
+  spans_.clear();
+  sprite_rows_.clear();
+  // Room for every sprite at the frame's full height, so the list does not grow as bodies come
+  // near (a frame allocates only when there are more bodies or a taller frame than before).
+  sprite_rows_.reserve(view.sprites.size() * static_cast<std::size_t>(h));
   for (const auto& [depth, index] : order_) {
     const SpriteView& s = view.sprites[index];
-    const float lateral = Dot(s.position - view.eye, right);
-    const float centre = static_cast<float>(w) / 2 + lateral * focal / depth;
-    const float width = 2 * s.halfWidth * focal / depth;
-    const float height = s.height * focal / depth;
-    const float top = horizon - (s.height - view.eyeHeight) * focal / depth;
-    const float left = centre - width / 2;
-    const int x0 = std::max(static_cast<int>(std::ceil(left - 0.5f)), 0);
-    const int x1 = std::min(static_cast<int>(std::ceil(left + width - 0.5f)), w);
-    const int y0 = std::max(static_cast<int>(std::ceil(top - 0.5f)), 0);
-    const int y1 = std::min(static_cast<int>(std::ceil(top + height - 0.5f)), h);
-    if (x0 >= x1 || y0 >= y1) continue;
-    const std::uint32_t light = LightAt(depth, 1);
+    SpriteSpan span;
+    span.depth = depth;
+    const float lateral = Dot(s.position - view.eye, p.right);
+    const float centre = static_cast<float>(w) / 2 + lateral * p.focal / depth;
+    span.width = 2 * s.halfWidth * p.focal / depth;
+    span.height = s.height * p.focal / depth;
+    span.top = p.horizon - (s.height - view.eyeHeight) * p.focal / depth;
+    span.left = centre - span.width / 2;
+    span.x0 = std::max(static_cast<int>(std::ceil(span.left - 0.5f)), 0);
+    span.x1 = std::min(static_cast<int>(std::ceil(span.left + span.width - 0.5f)), w);
+    span.y0 = std::max(static_cast<int>(std::ceil(span.top - 0.5f)), 0);
+    span.y1 = std::min(static_cast<int>(std::ceil(span.top + span.height - 0.5f)), h);
+    if (span.x0 >= span.x1 || span.y0 >= span.y1) continue;
+    span.light = LightAt(depth, 1);
     const auto found = pictures.sprites.find(s.picture);
-    const Picture* pic = found != pictures.sprites.end() && !found->second.empty() ? &found->second : nullptr;
-    for (int x = x0; x < x1; ++x) {
-      if (depth >= depth_[static_cast<std::size_t>(x)]) continue;
-      std::uint32_t* column = &fb.pixels[static_cast<std::size_t>(x)];
-      if (!pic) {
-        for (int y = y0; y < y1; ++y) column[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)] = Shade(kBodyColour, light);
-        continue;
-      }
-      const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / width * static_cast<float>(pic->width)), 0, pic->width - 1);
-      const std::uint32_t* texels = pic->pixels.data() + u;
-      const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(height));
-      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(y0) + 0.5 - top) * static_cast<double>(pic->height) * 65536.0 /
-                                                 static_cast<double>(height));
-      const std::int64_t last = pic->height - 1;
-      for (int y = y0; y < y1; ++y, v += step) {
-        const std::uint32_t p = texels[std::clamp<std::int64_t>(v >> 16, 0, last) * pic->width];
-        if (Picture::Alpha(p) >= 128) column[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)] = Shade(p, light);
-      }
+    span.picture = found != pictures.sprites.end() && !found->second.empty() ? &found->second : nullptr;
+    if (const Picture* pic = span.picture) {
+      // The picture's rows down the sprite are the same in every column: worked out once, as
+      // offsets into a column of texels (16.16 fixed point, clamped to the picture).
+      const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(span.height));
+      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(span.y0) + 0.5 - span.top) * static_cast<double>(pic->height) *
+                                                 65536.0 / static_cast<double>(span.height));
+      const std::int64_t last = pic->height - 1, pitch = pic->width;
+      span.rows = sprite_rows_.size();
+      for (int y = span.y0; y < span.y1; ++y, v += step)
+        sprite_rows_.push_back(static_cast<std::size_t>(std::clamp<std::int64_t>(v >> 16, 0, last) * pitch));
     }
+    spans_.push_back(span);
   }
 }
 
-void RaycastRenderer::DrawHand(const View& view, const PictureSet& pictures, FrameBuffer& fb) {
-  const int w = fb.width, h = fb.height;
-  // Pictures are drawn for a 1280 x 720 screen and scaled with its height.
-  const float scale = static_cast<float>(h) / 720;
-  if (view.weapon != HeldWeapon::None) {
-    const bool rifle = view.weapon == HeldWeapon::Rifle;
-    const Picture& pic = rifle ? pictures.rifleView : pictures.pistolView;
-    const int pw = static_cast<int>(640 * scale), ph = static_cast<int>(400 * scale);
-    // The rifle comes up from the bottom right, the pistol sits in the middle.
-    const int left = rifle ? w / 2 + static_cast<int>(40 * scale) : (w - pw) / 2;
-    const int top = h - ph;
-    if (view.muzzleFlash) {
-      const int fw = static_cast<int>(200 * scale);
-      const int mx = rifle ? left + pw / 5 : left + pw / 2;
-      const int my = top + static_cast<int>(20 * scale);
-      if (pictures.muzzleFlash.empty()) {
-        for (int y = std::max(my - fw / 4, 0); y < std::min(my + fw / 4, h); ++y)
-          for (int x = std::max(mx - fw / 4, 0); x < std::min(mx + fw / 4, w); ++x)
-            fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = Picture::Pack(255, 210, 90);
-      } else {
-        Blit(pictures.muzzleFlash, fb, mx - fw / 2, my - fw / 2, fw, fw);
+void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
+  const std::size_t hh = static_cast<std::size_t>(h);
+  for (const SpriteSpan& s : spans_) {
+    const Picture* pic = s.picture;
+    for (int x = std::max(s.x0, band_x0); x < std::min(s.x1, band_x1); ++x) {
+      if (s.depth >= depth_[static_cast<std::size_t>(x)]) continue;
+      std::uint32_t* column = &columns_[static_cast<std::size_t>(x - band_x0) * hh];
+      if (!pic) {
+        std::fill(column + s.y0, column + s.y1, Shade(kBodyColour, s.light));
+        continue;
       }
-    }
-    Blit(pic, fb, left, top, pw, ph);
-  }
-  if (view.hitMarker) {
-    const int mw = std::max(static_cast<int>(64 * scale), 4);
-    if (pictures.hitMarker.empty()) {
-      for (int i = -mw / 2; i < mw / 2; ++i)
-        for (const int sign : {1, -1}) {
-          const int x = w / 2 + i, y = h / 2 + sign * i;
-          if (x >= 0 && x < w && y >= 0 && y < h && std::abs(i) > mw / 6)
-            fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = Picture::Pack(255, 255, 255);
-        }
-    } else {
-      Blit(pictures.hitMarker, fb, w / 2 - mw / 2, h / 2 - mw / 2, mw, mw);
+      const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - s.left) / s.width * static_cast<float>(pic->width)), 0,
+                               pic->width - 1);
+      const std::uint32_t* texels = pic->pixels.data() + u;
+      const std::size_t* rows = &sprite_rows_[s.rows];
+      const std::uint32_t light = s.light;
+      std::uint32_t* down = column + s.y0;
+      const int count = s.y1 - s.y0;
+      int k = 0;
+#if defined(__SSE2__)
+      // Four at a time: the opaque ones (alpha's top bit set) shaded over what is there.
+      const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));
+      for (; k + 4 <= count; k += 4) {
+        const __m128i four = _mm_set_epi32(static_cast<int>(texels[rows[k + 3]]), static_cast<int>(texels[rows[k + 2]]),
+                                           static_cast<int>(texels[rows[k + 1]]), static_cast<int>(texels[rows[k]]));
+        const __m128i opaque = _mm_srai_epi32(four, 31);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + k));
+        const __m128i over = _mm_or_si128(_mm_and_si128(opaque, Shade4(four, light16)), _mm_andnot_si128(opaque, under));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(down + k), over);
+      }
+#endif
+      // Without a branch: a body's cut-out edges would mislead every guess.
+      for (; k < count; ++k) {
+        const std::uint32_t texel = texels[rows[k]];
+        down[k] = Picture::Alpha(texel) >= 128 ? Shade(texel, light) : down[k];
+      }
     }
   }
 }

@@ -5,33 +5,23 @@
 // muzzle flash and the hit marker. The window shows the buffer and draws the HUD over it.
 // Looking up or down shears the picture (the horizon moves), so the centre of the screen is
 // always where a shot goes.
-#include <array>
-#include <string>
-#include <unordered_map>
+//
+// Walls, floor, ceiling and sprites are drawn a column at a time, so they go into a buffer laid
+// out column by column (each column's pixels one after another in memory), a band of columns at
+// a time, which is then turned into the frame's rows a tile at a time: written straight down the
+// frame's columns, every pixel would touch its own cache line. The hand is drawn over the
+// finished rows.
+#include <utility>
 #include <vector>
 
 #include "platform/world/grid.h"
+#include "platform/world/hand_overlay.h"
 #include "platform/world/picture.h"
+#include "platform/world/picture_set.h"
 #include "platform/world/view.h"
+#include "platform/world/view_drawing.h"
 
 namespace world {
-
-// The pictures the renderer draws with, decoded by whoever loads them (the window, from
-// content/sprites). A missing picture is drawn as a flat shape instead.
-struct PictureSet {
-  std::array<Picture, kWallTextureCount> walls;  // wall_0 .. wall_5
-  std::unordered_map<std::string, Picture> sprites;  // by sprite name: enemy_rifleman, enemy_rifleman_dead, ...
-  Picture rifleView;    // weapon_view_rifle
-  Picture pistolView;   // weapon_view_pistol
-  Picture muzzleFlash;  // muzzle_flash
-  Picture hitMarker;    // hit_marker
-
-  // Every sprite name the set can use, for a loader to fetch: the walls, each enemy kind
-  // standing and dead, the weapon views, the flash and the marker.
-  static std::vector<std::string> SpriteNames();
-  // Puts a decoded picture where its sprite name belongs; false for a name not used here.
-  bool Put(const std::string& name, Picture picture);
-};
 
 class RaycastRenderer {
  public:
@@ -40,14 +30,32 @@ class RaycastRenderer {
   void Render(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& target);
 
  private:
-  void DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb);
-  void DrawSprites(const View& view, const PictureSet& pictures, FrameBuffer& fb, float focal, float horizon);
-  void DrawHand(const View& view, const PictureSet& pictures, FrameBuffer& fb);
+  // Where a sprite falls on the frame.
+  struct SpriteSpan {
+    float depth = 0;
+    float left = 0, top = 0, width = 0, height = 0;  // unclipped, in pixels
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;              // clipped to the frame
+    std::uint32_t light = 0;
+    const Picture* picture = nullptr;  // nullptr: a flat body
+    std::size_t rows = 0;              // where its rows start in sprite_rows_
+  };
 
-  std::vector<float> depth_;
-  std::vector<std::uint32_t> rows_;
-  std::vector<std::pair<float, std::size_t>> order_;
+  // Walls, floor, ceiling and sprites band by band, each band into columns_, then into `fb`'s rows.
+  void DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb);
+  void PlaceSprites(const View& view, const PictureSet& pictures, const drawing::Projection& p, int width, int height);
+  // Columns x0..x1: walls and the floor and ceiling between them, then the sprites over them.
+  void DrawWalls(const Grid& grid, const View& view, const PictureSet& pictures, const drawing::Projection& p, int x0, int x1,
+                 int height);
+  void DrawSprites(int x0, int x1, int height);
+
+  std::vector<std::uint32_t> columns_;  // column x of the band is [x * height, (x + 1) * height)
+  std::vector<float> depth_;            // of the wall in each column of the frame
+  std::vector<std::uint32_t> rows_;     // floor or ceiling colour of each row
+  std::vector<std::pair<float, std::size_t>> order_;  // depth and index of the sprites ahead
+  std::vector<SpriteSpan> spans_;       // far ones first
+  std::vector<std::size_t> sprite_rows_;  // each pictured sprite's texel row offsets, y0 to y1
   FrameBuffer half_;
+  HandOverlay hand_;
 };
 
 }  // namespace world

@@ -1,40 +1,9 @@
 // Find by name, find a direct child, find the first running behaviour of a type; and proof
-// that the name lookups do not allocate (this file counts every global operator new).
+// that the name lookups do not allocate (the test binary counts every global operator new).
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/engine/engine_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// The whole test binary goes through these; only the difference across a lookup is read.
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace enginetest {
 namespace {
@@ -114,7 +83,7 @@ TEST_F(Finding, FindBehaviourReturnsTheFirstRunningOneOfTheType) {
 TEST_F(Finding, NameLookupsDoNotAllocate) {
   engine::GameObject& menu = Obj("Menu");
   const std::string long_name(64, 'x');  // past any small-string buffer
-  const long before = g_allocations.load();
+  const long before = test_support::AllocationCount();
   int hits = 0;
   for (int i = 0; i < 100; ++i) {
     hits += e.Find("Title") != nullptr;
@@ -124,11 +93,11 @@ TEST_F(Finding, NameLookupsDoNotAllocate) {
     hits += menu.FindChild(long_name) != nullptr;
     hits += e.FindBehaviour<Probe>() != nullptr;
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
   EXPECT_EQ(hits, 400);
   // The counter does see allocations.
   void* block = ::operator new(16);
-  EXPECT_EQ(g_allocations.load() - before, 1);
+  EXPECT_EQ(test_support::AllocationCount() - before, 1);
   ::operator delete(block);
 }
 

@@ -388,7 +388,8 @@ TEST_F(SoundKitTest, AnEffectIsHeardOnEachSideByItsPan) {
     SCOPED_TRACE(c.pan);
     std::vector<float> mix;
     SoundKit kit(std::make_unique<CaptureBackend>(&mix));
-    kit.PlaySound(ConstantClip("enemy_shot", 0.5f, 1.0), 1.0f, false, {"/AllLevels/Level1/LevelEnemy/Enemy1", c.pan});
+    kit.PlaySound(ConstantClip("enemy_shot", 0.5f, 1.0), 1.0f, false,
+                  {std::make_shared<const std::string>("/AllLevels/Level1/LevelEnemy/Enemy1"), c.pan});
     kit.Advance(0.1);
     ExpectLevel(MeanLevel(mix, 0, FramesOf(0.05), 0), c.left);
     ExpectLevel(MeanLevel(mix, 0, FramesOf(0.05), 1), c.right);

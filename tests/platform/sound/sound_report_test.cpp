@@ -20,7 +20,8 @@ TEST(SoundReport, ListsEachStartOnceWithItsBusSourceAndFrame) {
   SoundReport report(kit, [&] { return frame; });
   kit.PlayUISound(ConstantClip("ui_click", 0.4f, 0.2));
   frame = 8;
-  kit.PlaySound(ConstantClip("rifle_fire", 0.4f, 0.2), 0.5f, false, {"/Player/FPS Weapons/Rifle", -0.25f});
+  kit.PlaySound(ConstantClip("rifle_fire", 0.4f, 0.2), 0.5f, false,
+                {std::make_shared<const std::string>("/Player/FPS Weapons/Rifle"), -0.25f});
   kit.PlayMusic(ConstantClip("story_music_0", 0.8f, 3.0), 0.3f, true, false, 1.0f, 1.0f, 1.0f);
   kit.PlaySound(nullptr, 1.0f, false);  // a missing clip starts nothing
   std::size_t dropped = 99;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/world/flow_field.h"
 
 namespace {
@@ -107,6 +110,65 @@ TEST(FlowField, LeadsRoundTheWalls) {
   // From west of the pillar the next step goes up or down, never into it.
   EXPECT_NEAR(std::abs(way.y), 1, 1e-3f);
   EXPECT_EQ(field.DirectionFrom({-5, -5}), (Vec2{}));
+}
+
+// A field kept and retargeted answers as a field searched in full for the same goal, whatever
+// order it is asked in: same steps and the same direction from every cell, after goals that stay
+// in their cell, move one cell, jump across the map, fall in a wall or off the map, and after a
+// different map of the same size takes the old one's place.
+TEST(FlowField, KeptFieldAnswersAsAFullSearch) {
+  struct Case {
+    const char* name;
+    int width, height;
+    int wallPercent;
+  };
+  const Case cases[] = {
+      {"open yard", 24, 16, 0}, {"rubble", 24, 16, 25}, {"maze-like", 17, 17, 45}, {"one row", 40, 1, 10}, {"one cell", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(static_cast<unsigned>(c.width * 131 + c.wallPercent));
+    auto make_grid = [&] {
+      std::vector<std::uint8_t> cells(static_cast<std::size_t>(c.width * c.height));
+      for (auto& cell : cells) cell = static_cast<int>(random() % 100) < c.wallPercent ? 1 : 0;
+      return world::Grid(c.width, c.height, cells, 2);
+    };
+    auto point = [&](float margin) {
+      std::uniform_real_distribution<float> x(-margin, static_cast<float>(c.width) * 2 + margin);
+      std::uniform_real_distribution<float> y(-margin, static_cast<float>(c.height) * 2 + margin);
+      return Vec2{x(random), y(random)};
+    };
+    const world::Grid first = make_grid(), second = make_grid();
+    std::vector<Vec2> probes;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) probes.push_back({static_cast<float>(x) * 2 + 0.7f, static_cast<float>(y) * 2 + 1.3f});
+    for (int i = 0; i < 20; ++i) probes.push_back(point(3));
+
+    world::FlowField kept;
+    Vec2 goal = point(0);
+    for (int round = 0; round < 24; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      switch (round % 4) {
+        case 0: goal = goal + Vec2{0.3f, -0.2f}; break;  // most likely the same cell
+        case 1: goal = goal + Vec2{2.0f, 0.0f}; break;   // the next cell over
+        case 2: goal = point(0); break;                  // anywhere on the map
+        case 3: goal = point(6); break;                  // off the map now and then
+      }
+      const world::Grid& grid = round < 12 ? first : second;
+      kept.Retarget(grid, goal);
+      const world::FlowField full(grid, goal);
+      std::shuffle(probes.begin(), probes.end(), random);
+      // Asked in part only, now and then, so the next goal finds a search left half done.
+      const std::size_t asked = round % 3 == 0 ? probes.size() / 5 : probes.size();
+      for (std::size_t i = 0; i < asked; ++i) {
+        const Vec2 at = probes[i];
+        ASSERT_EQ(kept.StepsFrom(at), full.StepsFrom(at)) << at.x << ", " << at.y;
+        const Vec2 kept_way = kept.DirectionFrom(at), full_way = full.DirectionFrom(at);
+        ASSERT_EQ(kept_way.x, full_way.x) << at.x << ", " << at.y;
+        ASSERT_EQ(kept_way.y, full_way.y) << at.x << ", " << at.y;
+      }
+    }
+  }
 }
 
 }  // namespace

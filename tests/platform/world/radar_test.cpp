@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 namespace {
 
 using world::RadarPlacement;
@@ -60,6 +64,44 @@ TEST(Radar, PaintsAMarkForEachEnemyAndNothingOutsideItsDisc) {
   world::FrameBuffer small(40, 40);
   world::DrawRadar(small, {5, 5, 30, 10}, {0, 0}, 0, 66, {{0, 5}});
   EXPECT_NE(small.At(5, 5), 0u);
+}
+
+// The same picture, byte for byte, as the radar painted when every shape was worked out over its
+// whole box (the figures below are of frames painted then): sizes from the 3D view's smallest to
+// the window's, marks off the centre by fractions of a pixel, a radar cut by the frame's edges,
+// thin rings, enemies in range, on the rim and beyond.
+TEST(Radar, PaintsTheSamePictureAsWhenEveryShapeWasPaintedOverItsBox) {
+  struct Case {
+    const char* what;
+    int width, height;
+    RadarPlacement radar;
+    float yaw, fieldOfView;
+    std::uint32_t seed;
+    std::uint64_t fnv;
+  };
+  const Case cases[] = {
+      {"window size", 1280, 720, {109.7f, 180.3f, 79.4f, 30}, 37, 66, 1, 0xc558bc54a063fe20ull},
+      {"160 by 120 view", 160, 120, {13.7f, 22.5f, 9.9f, 30}, 200, 70, 2, 0x248abc8d53c13340ull},
+      {"cut by the top left", 300, 200, {10.25f, 6.75f, 40, 20}, 123, 90, 3, 0x3c40316f82d94509ull},
+      {"cut by the bottom right", 300, 200, {290.6f, 195.1f, 60, 25}, 310, 50, 4, 0x2206967f2983c3c7ull},
+      {"large and thin-ringed", 640, 480, {320, 240, 230.5f, 40}, 0, 110, 5, 0xa26eb5c3efa54c9eull},
+      {"smallest drawn", 64, 64, {32.3f, 31.8f, 4.2f, 10}, 5, 66, 6, 0x66835e4de85155e6ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(c.seed);
+    std::uniform_real_distribution<float> place(-c.radar.range * 1.4f, c.radar.range * 1.4f);
+    const Vec2 player{50.3f, -20.7f};
+    std::vector<Vec2> enemies;
+    for (int i = 0; i < 30; ++i) enemies.push_back({player.x + place(random), player.y + place(random)});
+    world::FrameBuffer frame(c.width, c.height);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    world::DrawRadar(frame, c.radar, player, c.yaw, c.fieldOfView, enemies);
+    std::uint64_t fnv = 1469598103934665603ull;
+    for (const std::uint32_t p : frame.pixels)
+      for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
+    EXPECT_EQ(fnv, c.fnv) << "0x" << std::hex << fnv;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/world/column_order_renderer.h"
+
 namespace {
 
 using world::FrameBuffer;
@@ -124,5 +128,122 @@ TEST(RaycastRenderer, PicturesByTheirSpriteNames) {
   EXPECT_EQ(Picture::FromRgba(2, 1, bytes, 8).pixels[1], Picture::Pack(5, 6, 7, 8));
   EXPECT_TRUE(Picture::FromRgba(2, 2, bytes, 8).empty());
 }
+
+// --- the same picture as the renderer the game first had ---------------------------------------
+
+namespace same_picture {
+
+// A yard walled round with crate stacks of every texture, bodies standing about and lying dead.
+world::Grid Yard() {
+  constexpr int kSize = 24;
+  std::vector<std::uint8_t> cells(kSize * kSize, 0);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1 || (x % 5 == 2 && y % 4 == 2))
+        cells[static_cast<std::size_t>(y * kSize + x)] = static_cast<std::uint8_t>(1 + (x * 3 + y) % world::kWallTextureCount);
+  return world::Grid(kSize, kSize, cells, 2);
+}
+
+// Textures with see-through stripes, so that every branch of the drawing shows.
+Picture Striped(int w, int h, int seed) {
+  Picture p{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto v = static_cast<std::uint8_t>((x * 11 + y * 5 + seed * 37) & 0xFF);
+      // Clear, just below and at the see-through line, and solid.
+      const std::uint8_t alpha = (x + seed) % 7 == 0 ? 0 : x % 5 == 0 ? 127 : x % 5 == 1 ? 128 : 255;
+      p.pixels[static_cast<std::size_t>(y * w + x)] = Picture::Pack(v, static_cast<std::uint8_t>(v * 3), static_cast<std::uint8_t>(255 - v), alpha);
+    }
+  return p;
+}
+
+world::PictureSet Pictures() {
+  world::PictureSet set;
+  for (int i = 0; i < world::kWallTextureCount; ++i)
+    if (i != 4) set.walls[static_cast<std::size_t>(i)] = Striped(32 + 16 * i, 64 - 8 * i, i);  // wall_4 flat
+  set.sprites["enemy_rifleman"] = Striped(48, 96, 7);
+  set.sprites["enemy_heavy_dead"] = Striped(100, 50, 8);  // enemy_heavy and enemy_officer flat
+  set.rifleView = Striped(320, 200, 9);
+  set.pistolView = Striped(160, 100, 10);
+  set.muzzleFlash = Striped(64, 64, 11);
+  return set;  // no hit marker picture: the drawn cross
+}
+
+struct Scene {
+  const char* name;
+  int width, height;
+  float yaw, pitch;
+  world::Vec2 eye;
+  world::HeldWeapon weapon;
+  bool flash, marker, half, pictures;
+};
+
+View ViewOf(const Scene& s) {
+  View v;
+  v.eye = s.eye;
+  v.eyeHeight = 1.1f;
+  v.yaw = s.yaw;
+  v.pitch = s.pitch;
+  v.weapon = s.weapon;
+  v.muzzleFlash = s.flash;
+  v.hitMarker = s.marker;
+  v.halfResolution = s.half;
+  const char* kinds[] = {"enemy_rifleman", "enemy_heavy", "enemy_officer", "enemy_heavy_dead"};
+  for (int i = 0; i < 24; ++i) {
+    const bool dead = i % 4 == 3;
+    v.sprites.push_back({{3.0f + static_cast<float>(i % 6) * 7.1f, 4.0f + static_cast<float>(i / 6) * 9.3f}, dead ? 0.9f : 1.8f,
+                         dead ? 0.9f : 0.45f, kinds[i % 4]});
+  }
+  v.sprites.push_back({{s.eye.x + 0.4f, s.eye.y + 0.4f}, 1.8f, 0.45f, "enemy_rifleman"});  // right in the face
+  // Two on the same spot: equally far, so their order decides which shows.
+  world::SpriteView twin;
+  twin.position = s.eye + world::YawDirection(s.yaw) * 3;
+  for (const std::string picture : {"enemy_heavy_dead", "enemy_rifleman"}) {
+    twin.picture = picture;
+    v.sprites.push_back(twin);
+  }
+  return v;
+}
+
+TEST(RaycastRenderer, DrawsTheSamePictureAsTheColumnOrderRenderer) {
+  using world::HeldWeapon;
+  const Scene scenes[] = {
+      {"wide, rifle, flash and marker", 320, 180, 40, 0, {5, 5}, HeldWeapon::Rifle, true, true, false, true},
+      {"looking down a corridor of crates", 256, 144, 0, 0, {11, 3}, HeldWeapon::Pistol, true, false, false, true},
+      {"looking up", 200, 150, 130, -35, {20, 30}, HeldWeapon::Rifle, false, true, false, true},
+      {"looking down", 200, 150, 250, 50, {30, 20}, HeldWeapon::None, false, false, false, true},
+      {"odd size", 161, 91, 75, 7, {8, 40}, HeldWeapon::Pistol, true, true, false, true},
+      {"low graphics", 320, 180, 200, -10, {40, 40}, HeldWeapon::Rifle, true, true, true, true},
+      {"low graphics at an odd size", 161, 91, 310, 12, {14, 9}, HeldWeapon::Pistol, false, true, true, true},
+      {"flat shapes, no pictures", 240, 135, 60, 0, {5, 30}, HeldWeapon::Rifle, true, true, false, false},
+      {"taller than wide", 90, 160, 15, 0, {25, 5}, HeldWeapon::None, false, false, false, true},
+      {"one row", 64, 1, 33, 0, {5, 5}, HeldWeapon::Rifle, false, true, false, true},
+      {"one column", 1, 48, 33, 0, {5, 5}, HeldWeapon::Rifle, false, false, false, true},
+      {"tiny", 3, 2, 200, 0, {40, 40}, HeldWeapon::Pistol, true, true, true, true},
+      {"full size", 1280, 720, 20, 3, {6, 6}, HeldWeapon::Rifle, true, true, false, true},
+      {"full size at an odd width, looking up", 1283, 721, 160, -20, {30, 12}, HeldWeapon::Pistol, true, false, false, true},
+      {"full size, low graphics", 1600, 900, 300, 8, {12, 40}, HeldWeapon::Rifle, true, true, true, true},
+  };
+  const world::Grid grid = Yard();
+  const world::PictureSet with = Pictures();
+  world::RaycastRenderer renderer;  // one renderer over every scene, as the window keeps one
+  world::ColumnOrderRenderer column_order;
+  for (const Scene& s : scenes) {
+    SCOPED_TRACE(s.name);
+    const View view = ViewOf(s);
+    const world::PictureSet& pictures = s.pictures ? with : world::PictureSet{};
+    FrameBuffer fast(s.width, s.height), first(s.width, s.height);
+    renderer.Render(grid, view, pictures, fast);
+    column_order.Render(grid, view, pictures, first);
+    const auto differ = std::mismatch(fast.pixels.begin(), fast.pixels.end(), first.pixels.begin());
+    if (differ.first != fast.pixels.end()) {
+      const auto at = static_cast<int>(differ.first - fast.pixels.begin());
+      ADD_FAILURE() << "first different pixel at (" << at % s.width << ", " << at / s.width << "): " << std::hex << *differ.first
+                    << " instead of " << *differ.second;
+    }
+  }
+}
+
+}  // namespace same_picture
 
 }  // namespace

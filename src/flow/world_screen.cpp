@@ -1,4 +1,4 @@
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 
 #include <algorithm>
 
@@ -10,20 +10,25 @@
 #include "platform/render/letterbox.h"
 #include "platform/world/radar.h"
 
-namespace level {
+namespace flow {
 
 const world::FrameBuffer* WorldScreen::Draw(engine::Engine& engine, int width, int height) {
-  LevelWorld* world = engine.FindBehaviour<LevelWorld>();
+  level::LevelWorld* world = level::RunningWorld(engine, world_);
   if (!world || !world->Ready() || width <= 0 || height <= 0) return nullptr;
   if (frame_.width != width || frame_.height != height) frame_.Resize(width, height);
-  const world::View view = world->View();
-  renderer_.Render(world->grid(), view, pictures_, frame_);
-  DrawRadar(engine, *world, view);
+  world->FillView(view_);
+  renderer_.Render(world->grid(), view_, pictures_, frame_);
+  DrawRadar(engine, *world, view_);
   return &frame_;
 }
 
-void WorldScreen::DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view) {
-  const Radar* radar = engine.FindBehaviour<Radar>();
+void WorldScreen::DrawRadar(const engine::Engine& engine, const level::LevelWorld& world, const world::View& view) {
+  // Kept while it runs, as the world is: looking for it walks every behaviour of the scene.
+  if (const level::Radar* kept = radar_.get(); !kept || !kept->IsRunning()) {
+    level::Radar* found = engine.FindBehaviour<level::Radar>();
+    radar_ = found ? engine::Ref<level::Radar>(found->object().handle(), found) : engine::Ref<level::Radar>();
+  }
+  const level::Radar* radar = radar_.get();
   if (!radar || !(radar->range > 0)) return;
   // The canvas is fitted into the view as into the window the view is stretched over.
   const SDL_FRect at = render::Letterbox::Fit(frame_.width, frame_.height).ToPixels(render::PlacedRect(radar->object()));
@@ -32,7 +37,8 @@ void WorldScreen::DrawRadar(const engine::Engine& engine, const LevelWorld& worl
   placement.centerY = at.y + at.h / 2;
   placement.radius = std::min(at.w, at.h) / 2 * std::clamp(radar->innerFraction, 0.0f, 1.0f);
   placement.range = radar->range;
-  world::DrawRadar(frame_, placement, view.eye, view.yaw, view.fieldOfView, world.LivingEnemyPositions());
+  world.LivingEnemyPositions(enemies_);
+  world::DrawRadar(frame_, placement, view.eye, view.yaw, view.fieldOfView, enemies_);
 }
 
-}  // namespace level
+}  // namespace flow

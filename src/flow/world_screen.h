@@ -9,16 +9,21 @@
 // Outside a story scene Draw gives nullptr. The pictures come from the window's own loader
 // (SDL_image over content/sprites, one per PictureSet::SpriteNames()). The level's controls go
 // in through the application (input::PlayerInput), not here.
+#include <vector>
+
+#include "platform/engine/handle.h"
 #include "platform/world/picture.h"
 #include "platform/world/raycast_renderer.h"
 
 namespace engine {
 class Engine;
 }
-
 namespace level {
-
 class LevelWorld;
+class Radar;
+}
+
+namespace flow {
 
 class WorldScreen {
  public:
@@ -29,11 +34,15 @@ class WorldScreen {
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
-  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+  void DrawRadar(const engine::Engine& engine, const level::LevelWorld& world, const world::View& view);
 
+  engine::Ref<level::LevelWorld> world_;  // as last found
+  engine::Ref<level::Radar> radar_;        // the same
+  world::View view_;
+  std::vector<world::Vec2> enemies_;  // the living ones' places, for the radar
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;
 };
 
-}  // namespace level
+}  // namespace flow
