@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/game_data.h"
 #include "frontend/game_quests.h"
 #include "frontend/number_format.h"
 #include "frontend/widget_access.h"
@@ -10,6 +11,7 @@
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
 #include "services/ads_manager.h"
+#include "services/volume_levels.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ const auto kRegistration =
         .Field("autoFireOn", &UpdateUI::autoFireOn)
         .Field("autoFireOff", &UpdateUI::autoFireOff)
         .Field("aimSensitivity", &UpdateUI::aimSensitivity)
+        .Field("musicVolume", &UpdateUI::musicVolume)
+        .Field("effectsVolume", &UpdateUI::effectsVolume)
+        .Field("interfaceVolume", &UpdateUI::interfaceVolume)
+        .Field("difficultyChoices", &UpdateUI::difficultyChoices)
+        .Field("difficultyDescription", &UpdateUI::difficultyDescription)
+        .Field("adChoicesAnswer", &UpdateUI::adChoicesAnswer)
         .Field("inventoryContent", &UpdateUI::inventoryContent)
         .Field("inventoryRef", &UpdateUI::inventoryRef)
         .Field("invMedalText", &UpdateUI::invMedalText)
@@ -71,6 +79,7 @@ const auto kRegistration =
         .Field("levelDescription", &UpdateUI::levelDescription)
         .Field("levelImage", &UpdateUI::levelImage)
         .Field("levelPlayButton", &UpdateUI::levelPlayButton)
+        .Field("levelLockedNotice", &UpdateUI::levelLockedNotice)
         .Method("GameMenuScreenUI", &UpdateUI::GameMenuScreenUI)
         .Method("GameQuestScreenUI", &UpdateUI::GameQuestScreenUI)
         .Method("GameScoreScreenUI", &UpdateUI::GameScoreScreenUI)
@@ -94,13 +103,21 @@ void DrawMedalAndCash(const prefs::PrefStore& prefs, const engine::Ref<engine::T
 // The settings' pairs look as every other pair of the menu.
 static_assert(UpdateUI::kOpaqueWhite == frontend::kChosenLook && UpdateUI::kDimmedWhite == frontend::kNotChosenLook);
 
+void ShowLevel(const engine::Ref<engine::Slider>& slider, float level) {
+  if (auto* s = slider.get()) s->SetValueWithoutNotify(level);
+}
+
 }  // namespace
 
 void UpdateUI::OnFirstFrame() {
   if (!IsRegisteredInstance()) return;
   const engine::Ref<engine::Behaviour> self = SelfRef<UpdateUI>().As<engine::Behaviour>();
   if (GameEconomy::instance) GameEconomy::instance->WatchBalances(self, [this] { RedrawBalances(); });
-  if (AdsManager::instance) AdsManager::instance->SetMenuHeaderRedraw(self, [this] { GameMenuScreenUI(); });
+  if (AdsManager::instance) {
+    AdsManager::instance->SetMenuHeaderRedraw(self, [this] { GameMenuScreenUI(); });
+    // An answer given to the question opened again from the settings shows there at once.
+    AdsManager::instance->SetConsentRedraw(self, [this] { DrawAdChoices(); });
+  }
 }
 
 void UpdateUI::RedrawBalances() {
@@ -187,5 +204,35 @@ void UpdateUI::GameSettingScreenUI() {
   else frontend::ShowChoice(autoFireOff, autoFireOn);
 
   // Shown without raising a change: drawing the screen never writes the setting back.
-  if (auto* slider = aimSensitivity.get()) slider->SetValueWithoutNotify(prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));
+  ShowLevel(aimSensitivity, prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));
+  const VolumeLevels heard = StoredVolumeLevels(prefs);
+  ShowLevel(musicVolume, heard.music);
+  ShowLevel(effectsVolume, heard.effects);
+  ShowLevel(interfaceVolume, heard.ui);
+  DrawDifficulty();
+  DrawAdChoices();
+}
+
+void UpdateUI::DrawDifficulty() {
+  const GameData* data = GameData::instance.get();
+  const auto* chosen = data ? data->getChosenDifficulty() : nullptr;
+  for (std::size_t i = 0; i < difficultyChoices.size(); ++i) {
+    const auto* offered = data && i < data->allDifficultyInformation.size() ? &data->allDifficultyInformation[i] : nullptr;
+    // A button the content names no difficulty for is not offered.
+    frontend::SetActive(difficultyChoices[i], offered != nullptr);
+    if (!offered) continue;
+    if (difficultyChoices[i]) frontend::SetChildText(&difficultyChoices[i]->object(), "Text", offered->difficultyName);
+    frontend::MarkChoice(difficultyChoices[i], offered == chosen);
+  }
+  frontend::SetText(difficultyDescription, chosen ? chosen->difficultyDescription : std::string());
+}
+
+void UpdateUI::DrawAdChoices() {
+  const AdsManager* ads = AdsManager::instance.get();
+  const AdsManager::ConsentAnswer answer = ads ? ads->ConsentOnRecord() : AdsManager::ConsentAnswer::NotAnswered;
+  const engine::GameObject* answers = adChoicesAnswer.get();
+  frontend::SetActive(frontend::ChildNamed(answers, "NotAnswered"), answer == AdsManager::ConsentAnswer::NotAnswered);
+  frontend::SetActive(frontend::ChildNamed(answers, "Personalised"), answer == AdsManager::ConsentAnswer::Personalised);
+  frontend::SetActive(frontend::ChildNamed(answers, "NonPersonalised"),
+                      answer == AdsManager::ConsentAnswer::NonPersonalised);
 }

@@ -23,6 +23,8 @@
 #include "platform/world/aim.h"
 #include "platform/world/collision.h"
 #include "platform/world/map_loader.h"
+#include "catalog/game_data.h"
+#include "level/enemy_difficulty.h"
 #include "level/level_map.h"
 #include "profile/static_key.h"
 
@@ -124,6 +126,8 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
   enemies_.clear();
   engine::GameObject* roster = level.FindChild("LevelEnemy");
   if (!roster) return;
+  const Difficulty::DifficultyInformation* difficulty =
+      GameData::instance ? GameData::instance->getChosenDifficulty() : nullptr;
   for (std::size_t i = 0; i < roster->ChildCount(); ++i) {
     engine::GameObject& enemy = *roster->Child(i);
     EnemyBody body;
@@ -142,6 +146,7 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
     const bool patrols = i < map_.enemies.size() && map_.enemies[i].patrol;
     world::EnemyTuning tuning;
     if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(enemy)) {
+      if (difficulty) ScaleEnemy(*difficulty, *weapon, tuning);
       body.weapon = engine::Ref<enemyai::EnemyWeapon>(weapon->object().handle(), weapon);
       body.baseAccuracy = weapon->accuracy;
       tuning.attackRange = std::min(tuning.attackRange, weapon->range);

@@ -53,5 +53,8 @@ struct StaticKey {
   STRIKELINE_STATIC_KEY(FieldOfView)            // float, plain: degrees across the 16:9 view
   STRIKELINE_STATIC_KEY(AimAssist)              // int, plain: flag, for a stick or a finger
   STRIKELINE_STATIC_KEY(Binding)                // int, "Binding." + action (+ "." + i): rebound keys
+  // --- the settings page's own additions
+  STRIKELINE_STATIC_KEY(InterfaceVolume)        // float, plain: interface sounds' own level, 0 to 1
+  STRIKELINE_STATIC_KEY(Difficulty)             // int, plain: index into GameData's difficulties
 #undef STRIKELINE_STATIC_KEY
 };
