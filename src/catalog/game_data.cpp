@@ -1,6 +1,8 @@
 #include "catalog/game_data.h"
 
 #include "catalog/catalogue_lookup.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/static_key.h"
 
 namespace {
 const auto kRegistration = engine::Register<GameData>("GameData");
@@ -13,4 +15,10 @@ const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_
 const Level::LevelInformation* GameData::getLevelInformation(std::int32_t storyIndex, std::int32_t levelIndex) const {
   return catalog::ChildEntryAt(engine(), allStoryInformation, storyIndex, "allStoryInformation",
                                &Story::StoryInformation::allLevelInformation, levelIndex, "allLevelInformation");
+}
+
+const Difficulty::DifficultyInformation* GameData::getChosenDifficulty() const {
+  if (allDifficultyInformation.empty()) return nullptr;
+  const std::int32_t chosen = engine().Prefs().GetInt(StaticKey::Difficulty, Difficulty::kNormalDifficulty);
+  return catalog::EntryAt(engine(), allDifficultyInformation, chosen, "allDifficultyInformation");
 }

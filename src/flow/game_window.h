@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flow/world_screen.h"
+#include "platform/input/window_events.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/ui_renderer.h"
 
@@ -31,9 +32,9 @@ class GameWindow {
   // Draws `engine`'s scenes from now on: its widgets, its content's pictures.
   void Show(engine::Engine& engine);
 
-  // Drawable pixels per window coordinate (above 1 on high-density screens).
-  float PixelsPerPoint() const;
-  const render::Letterbox& letterbox() const { return ui_->letterbox(); }
+  // Where the drawable pixels are: the letterbox, the pixels per window coordinate (above 1 on
+  // high-density screens) and the drawable size a finger's place is a fraction of.
+  input::WindowGeometry Geometry() const;
   // Draws the current frame, then `overlay` over it, and presents it. Without vsync, waits out
   // the rest of a 60th of a second since `frame_began` (an SDL performance counter).
   void Draw(const render::PointerFeedback& pointer, Uint64 frame_began,

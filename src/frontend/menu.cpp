@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "catalog/catalogue_lookup.h"
 #include "catalog/game_data.h"
 #include "frontend/game_inventory.h"
 #include "frontend/story_selection.h"
@@ -14,6 +15,7 @@
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
 #include "services/service_calls.h"
+#include "services/volume_levels.h"
 #include "services/web_link.h"
 
 namespace {
@@ -172,20 +174,20 @@ void Menu::SetSound(bool on) {
   prefs.SetInt(StaticKey::SoundOnOff, on ? 1 : 0);
   prefs.SetFloat(StaticKey::GlobalSoundsVolume, volume);
   prefs.SetFloat(StaticKey::GlobalUISoundsVolume, volume);
-  if (auto* kit = engine().services().Get<sound::SoundKit>()) {
-    kit->SetGlobalSoundsVolume(volume);
-    kit->SetGlobalUISoundsVolume(volume);
-  }
+  ApplyStoredLevels();
   Render(&UpdateUI::GameSettingScreenUI);
 }
 
 void Menu::SetMusic(bool on) {
   services::PlayClick(engine());
-  const float volume = on ? 1.0f : 0.0f;
   engine().Prefs().SetInt(StaticKey::MusicOnOff, on ? 1 : 0);
-  engine().Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
-  if (auto* kit = engine().services().Get<sound::SoundKit>()) kit->SetGlobalMusicVolume(volume);
+  engine().Prefs().SetFloat(StaticKey::GlobalMusicVolume, on ? 1.0f : 0.0f);
+  ApplyStoredLevels();
   Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::ApplyStoredLevels() {
+  if (auto* kit = engine().services().Get<sound::SoundKit>()) ApplyVolumeLevels(*kit, StoredVolumeLevels(engine().Prefs()));
 }
 
 void Menu::StoreSetting(std::string_view key, int value) {
@@ -202,6 +204,38 @@ void Menu::AutoFireOnButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 1)
 void Menu::AutoFireOffButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 0); }
 void Menu::GraphicHighButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 1); }
 void Menu::GraphicLowButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 0); }
+
+// The volume sliders, like the sensitivity slider, play no click: a drag would be a stream of them.
+void Menu::MusicVolumeSliderChanged(float val) {
+  StoreMusicLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::EffectsVolumeSliderChanged(float val) {
+  StoreEffectsLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::InterfaceVolumeSliderChanged(float val) {
+  StoreInterfaceLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::DifficultyButtonClicked(std::int32_t index) {
+  services::PlayClick(engine());
+  const GameData* data = GameData::instance.get();
+  if (data && catalog::EntryAt(engine(), data->allDifficultyInformation, index, "allDifficultyInformation"))
+    engine().Prefs().SetInt(StaticKey::Difficulty, index);
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::AdChoicesButtonClicked() {
+  services::PlayClick(engine());
+  services::AskConsentAgain(engine());
+}
 
 void Menu::AIMSensitivityButtonClicked(float val) {
   // Written so that NaN lands on the lower bound too.

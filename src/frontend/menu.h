@@ -65,6 +65,16 @@ class Menu : public engine::Behaviour {
   REFLECTED_METHOD(void, GraphicHighButtonClicked, ());
   REFLECTED_METHOD(void, GraphicLowButtonClicked, ());
   REFLECTED_METHOD(void, AIMSensitivityButtonClicked, (float val));
+  // The volume sliders (services/volume_levels.h): each stores its level and its switch, applies
+  // the three volumes at once and redraws the settings.
+  REFLECTED_METHOD(void, MusicVolumeSliderChanged, (float val));
+  REFLECTED_METHOD(void, EffectsVolumeSliderChanged, (float val));
+  REFLECTED_METHOD(void, InterfaceVolumeSliderChanged, (float val));
+  // Stores GameData's difficulty `index` as the one played (a position the content lacks is
+  // refused with a log line) and redraws the settings.
+  REFLECTED_METHOD(void, DifficultyButtonClicked, (std::int32_t index));
+  // Opens the consent question again over the settings (AdsManager::AskConsentAgain).
+  REFLECTED_METHOD(void, AdChoicesButtonClicked, ());
   // --- purchase pop-ups
   REFLECTED_METHOD(void, GoToPopUpSuccessfulScreen, ());
   REFLECTED_METHOD(void, GoToPopUpFaildScreen, ());
@@ -95,4 +105,6 @@ class Menu : public engine::Behaviour {
   void SetSound(bool on);
   void SetMusic(bool on);
   void StoreSetting(std::string_view key, int value);
+  // The stored volumes onto the sound kit, as they are heard from now on.
+  void ApplyStoredLevels();
 };

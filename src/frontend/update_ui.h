@@ -1,6 +1,8 @@
 #pragma once
 // The menu scene's widget references and one renderer per screen. A renderer reads the profile
 // (and the quest logic) each time it runs and overwrites what its screen shows; it keeps nothing.
+#include <vector>
+
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/owned_hook.h"
@@ -51,6 +53,14 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   REFLECTED_FIELD(engine::Ref<engine::Button>, autoFireOn);
   REFLECTED_FIELD(engine::Ref<engine::Button>, autoFireOff);
   REFLECTED_FIELD(engine::Ref<engine::Slider>, aimSensitivity);
+  REFLECTED_FIELD(engine::Ref<engine::Slider>, musicVolume);      // the three levels heard (services/volume_levels.h)
+  REFLECTED_FIELD(engine::Ref<engine::Slider>, effectsVolume);
+  REFLECTED_FIELD(engine::Ref<engine::Slider>, interfaceVolume);
+  REFLECTED_FIELD(std::vector<engine::Ref<engine::Button>>, difficultyChoices);  // button i chooses GameData's difficulty i
+  REFLECTED_FIELD(engine::Ref<engine::Text>, difficultyDescription);             // what the chosen one changes
+  // The consent answer on record: of its children "NotAnswered", "Personalised" and
+  // "NonPersonalised" only the one that holds is shown.
+  REFLECTED_FIELD(engine::ObjectHandle, adChoicesAnswer);
 
   // --- inventory screen
   REFLECTED_FIELD(engine::ObjectHandle, inventoryContent);  // child I is the list entry of weapon I
@@ -81,6 +91,7 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   REFLECTED_FIELD(engine::Ref<engine::Text>, levelDescription);
   REFLECTED_FIELD(engine::Ref<engine::Image>, levelImage);
   REFLECTED_FIELD(engine::Ref<engine::Button>, levelPlayButton);  // shown only for an unlocked level
+  REFLECTED_FIELD(engine::ObjectHandle, levelLockedNotice);       // shown in its place for a locked level
   // What a click on a level row runs, looked up at the click; the story screen's logic
   // (GameStoryAndLevel) hands it over at its start.
   engine::OwnedHook<> levelButtonClicked;
@@ -112,4 +123,6 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
  private:
   void DrawMenuBalances();
   void DrawInventoryBalances();
+  void DrawDifficulty();
+  void DrawAdChoices();
 };

@@ -73,6 +73,9 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
     frontend::SetText(levelName, chosen.levelInfo->levelTitle + " / 10");
     frontend::SetText(levelDescription, chosen.levelInfo->levelDescription);
   }
-  // Play is offered only for an unlocked level (and never for a story without levels).
-  frontend::SetActive(levelPlayButton, chosen.levelInfo != nullptr && chosen.level <= completed);
+  // Play is offered only for an unlocked level (and never for a story without levels); a locked
+  // one says so in its place, with its lock, rather than by a missing button alone.
+  const bool playable = chosen.levelInfo != nullptr && chosen.level <= completed;
+  frontend::SetActive(levelPlayButton, playable);
+  frontend::SetActive(levelLockedNotice, chosen.levelInfo != nullptr && !playable);
 }

@@ -84,12 +84,30 @@ void AdsManager::AnswerConsent(bool personalised, std::string_view eventName) {
   engine().SetTimeScale(1);
   SetConsentPanelShown(false);
   LogEvent(eventName);
+  consentRedraw_();
 }
 
 void AdsManager::GDPR_Cancle() {
   engine().SetTimeScale(1);
   if (ads::AdMediation* network = Network()) network->Initialize();
   SetConsentPanelShown(false);
+  consentRedraw_();
+}
+
+void AdsManager::AskConsentAgain() {
+  engine().SetTimeScale(0);
+  SetConsentPanelShown(true);
+}
+
+AdsManager::ConsentAnswer AdsManager::ConsentOnRecord() const {
+  const ads::AdMediation* network = Network();
+  const std::optional<bool> personalised = network ? network->UserConsentPersonalised() : std::nullopt;
+  if (!personalised) return ConsentAnswer::NotAnswered;
+  return *personalised ? ConsentAnswer::Personalised : ConsentAnswer::NonPersonalised;
+}
+
+void AdsManager::SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
+  consentRedraw_.Set(owner, std::move(redraw));
 }
 
 void AdsManager::ShowBanner() {

@@ -66,6 +66,16 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   REFLECTED_METHOD(void, Random, ());       // non-personalised ads, recorded
   REFLECTED_METHOD(void, GDPR_Cancle, ());  // closed without an answer: nothing recorded, asked again next start
 
+  // --- The question again, from the settings: the panel opens and the game clock stands still
+  // --- until one of its buttons is pressed, exactly as at the first start. An answer replaces
+  // --- the one on record; closing it keeps that one.
+  REFLECTED_METHOD(void, AskConsentAgain, ());
+  enum class ConsentAnswer { NotAnswered, Personalised, NonPersonalised };
+  ConsentAnswer ConsentOnRecord() const;
+  // Run after every press of the panel's buttons while `owner` lives (the settings screen shows
+  // the answer on record).
+  void SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw);
+
   // --- Requests of the game
   REFLECTED_METHOD(void, ShowBanner, ());  // bottom, smart banner
   REFLECTED_METHOD(void, HideBanner, ());
@@ -101,4 +111,5 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
                   const RewardType* reward) const;
 
   engine::OwnedHook<> menuHeaderRedraw_;
+  engine::OwnedHook<> consentRedraw_;
 };

@@ -33,6 +33,10 @@ void ShowBanner(engine::Engine&) {
   if (AdsManager::instance) AdsManager::instance->ShowBanner();
 }
 
+void AskConsentAgain(engine::Engine&) {
+  if (AdsManager::instance) AdsManager::instance->AskConsentAgain();
+}
+
 void ShowInterstitial(engine::Engine&, AdPlacement placement) {
   if (AdsManager::instance) AdsManager::instance->ShowInterstitial(placement);
 }

@@ -23,6 +23,7 @@ void ApplyStoredVolumes(engine::Engine& engine);
 void StartBackgroundMusicIfSilent(engine::Engine& engine);
 
 void ShowBanner(engine::Engine& engine);
+void AskConsentAgain(engine::Engine& engine);
 void ShowInterstitial(engine::Engine& engine, AdPlacement placement);
 
 // The menu's rewarded videos: one that pays nothing (the exit screen) and the two that pay an
