@@ -47,9 +47,11 @@ struct Reflector {
     else
       return false;
   }
+  // A braced list rather than a fold: it runs left to right too, and the fuzz build's clang
+  // refuses a fold of this many terms as nesting too deep.
   template <class T, class Builder, int... Line>
   static void Slots(Builder& builder, std::integer_sequence<int, Line...>) {
-    (T::ReflectAt(ReflectedSlot<Line>{}, builder), ...);
+    [[maybe_unused]] const int visited[] = {(T::ReflectAt(ReflectedSlot<Line>{}, builder), 0)...};
   }
 };
 
