@@ -19,15 +19,23 @@ constexpr Rgba kPlayer{245, 248, 245, 0.95f};
 constexpr Rgba kEnemy{235, 64, 52, 1.0f};
 constexpr Rgba kEnemyEdge{40, 8, 8, 0.9f};
 
-// `coverage` of the pixel (0..1) by a shape of colour `c`, blended over what is there.
-void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
-  const auto a = static_cast<std::uint32_t>(std::clamp(c.a * coverage, 0.0f, 1.0f) * 256.0f);
-  if (a == 0) return;
+// The weight (0..256) of a shape of colour `c` covering `coverage` (0..1) of a pixel.
+std::uint32_t Weight(const Rgba& c, float coverage) {
+  return static_cast<std::uint32_t>(std::clamp(c.a * coverage, 0.0f, 1.0f) * 256.0f);
+}
+
+void BlendWeighted(std::uint32_t& p, const Rgba& c, std::uint32_t a) {
   const std::uint32_t keep = 256 - a;
   const std::uint32_t r = ((p & 0xFF) * keep + c.r * a) >> 8;
   const std::uint32_t g = ((p >> 8 & 0xFF) * keep + c.g * a) >> 8;
   const std::uint32_t b = ((p >> 16 & 0xFF) * keep + c.b * a) >> 8;
   p = r | g << 8 | b << 16 | 0xFF000000u;
+}
+
+// `coverage` of the pixel (0..1) by a shape of colour `c`, blended over what is there.
+void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
+  const std::uint32_t a = Weight(c, coverage);
+  if (a != 0) BlendWeighted(p, c, a);
 }
 
 // Every pixel of the box around a shape (clipped to the frame) gets the colour by its coverage:
@@ -40,29 +48,34 @@ struct Runs {
   int from[2], to[2];  // pixel columns, both ends included
 };
 
-template <class Inside, class Rows>
-void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside, Rows rows) {
+// `cover(x, y, coverage)` is told of each pixel a shape touches, row by row.
+template <class Inside, class Rows, class Sink>
+void Cover(const FrameBuffer& frame, float left, float top, float right, float bottom, Inside inside, Rows rows, Sink cover) {
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
   const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(right)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top)));
   const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(bottom)));
   for (int y = y0; y <= y1; ++y) {
-    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
     const float py = static_cast<float>(y) + 0.5f;
     const Runs runs = rows(py);
     for (int run = 0; run < runs.count; ++run) {
       const int from = std::max(x0, runs.from[run]), to = std::min(x1, runs.to[run]);
       for (int x = from; x <= to; ++x) {
         const float d = inside(static_cast<float>(x) + 0.5f, py);
-        if (d > -0.5f) Blend(row[x], c, std::min(1.0f, d + 0.5f));
+        if (d > -0.5f) cover(x, y, std::min(1.0f, d + 0.5f));
       }
     }
   }
 }
 
-template <class Inside>
-void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside) {
-  Paint(frame, left, top, right, bottom, c, inside, [&](float) { return Runs{1, {0, 0}, {frame.width - 1, 0}}; });
+// Every column of the frame, for shapes whose rows are not narrowed.
+Runs WholeRow(const FrameBuffer& frame) { return Runs{1, {0, 0}, {frame.width - 1, 0}}; }
+
+// Blends a shape of colour `c` into the frame by what it covers of each pixel.
+auto Painter(FrameBuffer& frame, const Rgba& c) {
+  return [&frame, &c](int x, int y, float coverage) {
+    Blend(frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)], c, coverage);
+  };
 }
 
 // The signed distance from a circle's edge, the square root taken only near the edge.
@@ -91,12 +104,14 @@ Runs DiscRuns(float cx, float dy, float r) {
   return runs;
 }
 
-void Disc(FrameBuffer& frame, float cx, float cy, float r, const Rgba& c) {
-  Paint(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, c,
-        [&](float x, float y) { return FromCircle(x - cx, y - cy, r); }, [&](float y) { return DiscRuns(cx, y - cy, r); });
+template <class Sink>
+void Disc(const FrameBuffer& frame, float cx, float cy, float r, Sink sink) {
+  Cover(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, [&](float x, float y) { return FromCircle(x - cx, y - cy, r); },
+        [&](float y) { return DiscRuns(cx, y - cy, r); }, sink);
 }
 
-void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rgba& c) {
+template <class Sink>
+void Ring(const FrameBuffer& frame, float cx, float cy, float r, float width, Sink sink) {
   const float half = width / 2;
   const float outer = r + half, inner = r - half;
   const auto rows = [&](float y) {
@@ -118,13 +133,14 @@ void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rg
     }
     return runs;
   };
-  Paint(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, c, [&](float x, float y) {
+  Cover(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, [&](float x, float y) {
     return std::min(FromCircle(x - cx, y - cy, r + half), -FromCircle(x - cx, y - cy, r - half));
-  }, rows);
+  }, rows, sink);
 }
 
 // A triangle by its corners, in either winding.
-void Triangle(FrameBuffer& frame, const float (&px)[3], const float (&py)[3], const Rgba& c) {
+template <class Sink>
+void Triangle(const FrameBuffer& frame, const float (&px)[3], const float (&py)[3], Sink sink) {
   const float area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
   if (std::abs(area) < 1e-6f) return;
   const float sign = area > 0 ? 1.0f : -1.0f;
@@ -138,10 +154,28 @@ void Triangle(FrameBuffer& frame, const float (&px)[3], const float (&py)[3], co
     ny[i] = sign * ex / length;
     k[i] = -(nx[i] * px[i] + ny[i] * py[i]);
   }
-  Paint(frame, std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}), std::max({px[0], px[1], px[2]}),
-        std::max({py[0], py[1], py[2]}), c, [&](float x, float y) {
+  Cover(frame, std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}), std::max({px[0], px[1], px[2]}),
+        std::max({py[0], py[1], py[2]}), [&](float x, float y) {
           return std::min({nx[0] * x + ny[0] * y + k[0], nx[1] * x + ny[1] * y + k[1], nx[2] * x + ny[2] * y + k[2]});
-        });
+        }, [&](float) { return WholeRow(frame); }, sink);
+}
+
+// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels. The dot
+// lies inside the edge's pixels, and where it covers a pixel whole it hides what is under it.
+void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
+  const float edge = dot + 1;
+  constexpr std::uint32_t kSolid = kEnemy.r | kEnemy.g << 8 | kEnemy.b << 16 | 0xFF000000u;
+  Disc(frame, cx, cy, edge, [&](int x, int y, float edge_coverage) {
+    std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+    const float d = FromCircle(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, dot);
+    const std::uint32_t weight = d > -0.5f ? Weight(kEnemy, std::min(1.0f, d + 0.5f)) : 0;
+    if (weight == 256) {
+      p = kSolid;
+      return;
+    }
+    Blend(p, kEnemyEdge, edge_coverage);
+    if (weight != 0) BlendWeighted(p, kEnemy, weight);
+  });
 }
 
 }  // namespace
@@ -161,29 +195,27 @@ RadarMark PlaceOnRadar(const RadarPlacement& radar, Vec2 player, float yaw, Vec2
   return mark;
 }
 
-void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
-               const std::vector<Vec2>& enemies) {
+void RadarPainter::Paint(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
+                         const std::vector<Vec2>& enemies) {
   if (radar.radius < 4 || frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
     return;
   const float cx = radar.centerX, cy = radar.centerY, r = radar.radius;
-  Disc(frame, cx, cy, r, kDisc);
-  Ring(frame, cx, cy, r * 0.5f, std::max(1.0f, r * 0.012f), kRing);
-  // What the view shows: a wedge ahead, as wide as the field of view.
-  const float half = fieldOfView * 0.5f * kDegrees;
-  const float wedge_x[3] = {cx, cx + std::sin(half) * r, cx - std::sin(half) * r};
-  const float wedge_y[3] = {cy, cy - std::cos(half) * r, cy - std::cos(half) * r};
-  Triangle(frame, wedge_x, wedge_y, kWedge);
-  const float s = std::max(3.0f, r * 0.07f);
-  const float player_x[3] = {cx, cx + s * 0.8f, cx - s * 0.8f};
-  const float player_y[3] = {cy - s * 1.2f, cy + s * 0.8f, cy + s * 0.8f};
-  Triangle(frame, player_x, player_y, kPlayer);
+  if (frame.width != width_ || frame.height != height_ || cx != centerX_ || cy != centerY_ || r != radius_ ||
+      fieldOfView != fieldOfView_)
+    Lay(frame, radar, fieldOfView);
+  const Rgba* colours[kLayers] = {&kDisc, &kRing, &kWedge, &kPlayer};
+  std::size_t from = 0;
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const Rgba& c = *colours[layer];
+    for (std::size_t i = from; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
+    from = ends_[layer];
+  }
 
   const float dot = std::max(2.5f, r * 0.06f);
   for (const Vec2& enemy : enemies) {
     const RadarMark mark = PlaceOnRadar(radar, player, yaw, enemy);
     if (!mark.beyond) {
-      Disc(frame, cx + mark.x, cy + mark.y, dot + 1, kEnemyEdge);
-      Disc(frame, cx + mark.x, cy + mark.y, dot, kEnemy);
+      EnemyDot(frame, cx + mark.x, cy + mark.y, dot);
       continue;
     }
     // On the rim, an arrow pointing out towards it.
@@ -193,8 +225,50 @@ void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, flo
     const float base_x = cx + ux * (r - dot * 3), base_y = cy + uy * (r - dot * 3);
     const float arrow_x[3] = {tip_x, base_x - uy * dot * 1.4f, base_x + uy * dot * 1.4f};
     const float arrow_y[3] = {tip_y, base_y + ux * dot * 1.4f, base_y - ux * dot * 1.4f};
-    Triangle(frame, arrow_x, arrow_y, kEnemy);
+    Triangle(frame, arrow_x, arrow_y, Painter(frame, kEnemy));
   }
+}
+
+void RadarPainter::Lay(const FrameBuffer& frame, const RadarPlacement& radar, float fieldOfView) {
+  width_ = frame.width;
+  height_ = frame.height;
+  centerX_ = radar.centerX;
+  centerY_ = radar.centerY;
+  radius_ = radar.radius;
+  fieldOfView_ = fieldOfView;
+  covered_.clear();
+  int layer = 0;
+  const auto keep = [&](const Rgba& c) {
+    return [this, &frame, &c](int x, int y, float coverage) {
+      const std::uint32_t weight = Weight(c, coverage);
+      if (weight != 0)
+        covered_.push_back({static_cast<std::uint32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                                       static_cast<std::size_t>(x)),
+                            weight});
+    };
+  };
+  const auto next = [&] { ends_[layer++] = covered_.size(); };
+  const float cx = radar.centerX, cy = radar.centerY, r = radar.radius;
+  Disc(frame, cx, cy, r, keep(kDisc));
+  next();
+  Ring(frame, cx, cy, r * 0.5f, std::max(1.0f, r * 0.012f), keep(kRing));
+  next();
+  // What the view shows: a wedge ahead, as wide as the field of view.
+  const float half = fieldOfView * 0.5f * kDegrees;
+  const float wedge_x[3] = {cx, cx + std::sin(half) * r, cx - std::sin(half) * r};
+  const float wedge_y[3] = {cy, cy - std::cos(half) * r, cy - std::cos(half) * r};
+  Triangle(frame, wedge_x, wedge_y, keep(kWedge));
+  next();
+  const float s = std::max(3.0f, r * 0.07f);
+  const float player_x[3] = {cx, cx + s * 0.8f, cx - s * 0.8f};
+  const float player_y[3] = {cy - s * 1.2f, cy + s * 0.8f, cy + s * 0.8f};
+  Triangle(frame, player_x, player_y, keep(kPlayer));
+  next();
+}
+
+void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
+               const std::vector<Vec2>& enemies) {
+  RadarPainter().Paint(frame, radar, player, yaw, fieldOfView, enemies);
 }
 
 }  // namespace world
