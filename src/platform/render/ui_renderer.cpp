@@ -211,7 +211,14 @@ void UiRenderer::DrawImage(const UiNode& node, const engine::Image& image, const
   if (look.color.a == 0) return;
   const PreparedSprite prepared = sprites_.Prepared(*sprite, whole.w, whole.h, look.color, letterbox_.scale());
   if (prepared.texture) {
-    if (node.angle != 0)
+    if (prepared.parts && node.angle == 0) {
+      for (const SDL_Rect& part : *prepared.parts) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&part, &src, &cut)) continue;
+        const SDL_Rect to{dst.x + cut.x - src.x, dst.y + cut.y - src.y, cut.w, cut.h};
+        SDL_RenderCopy(renderer_, prepared.texture, &cut, &to);
+      }
+    } else if (node.angle != 0)
       SDL_RenderCopyEx(renderer_, prepared.texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
     else
       SDL_RenderCopy(renderer_, prepared.texture, &src, &dst);

@@ -150,6 +150,37 @@ TEST_F(UiRendererTest, TheViewUnderTheWidgetsIsCopiedAsSdlConvertedIt) {
   }
 }
 
+// A see-through picture over the whole screen, clear in its middle (the level's pain overlay),
+// to the byte as it was drawn in one copy (the digests are of frames drawn so): whole, cut by
+// its fill, tinted, and over a view whose alpha bytes are of every kind.
+TEST_F(UiRendererTest, AScreenSizedPictureClearInItsMiddleDrawsAsInOneCopy) {
+  std::filesystem::copy(std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content" / "sprites" / "pain_overlay.png",
+                        scene.content() / "sprites" / "pain_overlay.png");
+  struct Case {
+    const char* what;
+    std::string image;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"whole", ImageOf("pain_overlay"),
+       "sha256:62ee5122966a02f53591e6ebb7da25697bc5ffdca8f6796269fd1a8efcee8842"},
+      {"cut by its fill", ImageOf("pain_overlay", {255, 255, 255, 255}, "Horizontal", 0.63f),
+       "sha256:835c41b75e639a92c4ae8a771dce1428f0895f851557d0a8d6b7e7b402b75ee0"},
+      {"tinted", ImageOf("pain_overlay", {255, 120, 90, 200}),
+       "sha256:6e608db5fa63d7c986f258b43757c614b0b305f7c6975ba75165ab9764edbf25"},
+  };
+  world::FrameBuffer view(1280, 720);
+  std::uint32_t state = 99;
+  for (std::uint32_t& p : view.pixels) p = state = state * 1664525u + 1013904223u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.Load(Obj("Pain", Box(0, 0, 1280, 720) + "," + c.image) + "," + Obj("Panel", Box(900, 40, 200, 100) + "," + ImageOf("blue")));
+    scene.Draw();
+    scene.canvas().Draw({}, &view);
+    EXPECT_EQ(replay::FrameDigest(*scene.canvas().surface()), c.digest);
+  }
+}
+
 TEST_F(UiRendererTest, AnInactiveScreenAndADisabledImageAreNotDrawn) {
   scene.Load(Obj("Shown", Box(0, 0, 100, 100) + "," + ImageOf("white")) + "," +
              Obj("HiddenScreen", Box(200, 0, 300, 300), Obj("Inner", Box(0, 0, 100, 100) + "," + ImageOf("white")),
