@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace world {
 namespace {
 
@@ -160,22 +164,86 @@ void Triangle(const FrameBuffer& frame, const float (&px)[3], const float (&py)[
         }, [&](float) { return WholeRow(frame); }, sink);
 }
 
-// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels. The dot
-// lies inside the edge's pixels, and where it covers a pixel whole it hides what is under it.
+#if defined(__SSE2__)
+// FromCircle for four pixels whose squared distances are `d2` and distances `d`.
+__m128 FromCircle4(__m128 d2, __m128 d, float r) {
+  const __m128 inner = r > 1 ? _mm_cmple_ps(d2, _mm_set1_ps((r - 1) * (r - 1))) : _mm_setzero_ps();
+  const __m128 outer = _mm_cmpge_ps(d2, _mm_set1_ps((r + 1) * (r + 1)));
+  const __m128 band = _mm_sub_ps(_mm_set1_ps(r), d);
+  const __m128 edges = _mm_or_ps(_mm_and_ps(outer, _mm_set1_ps(-1)), _mm_andnot_ps(outer, band));
+  return _mm_or_ps(_mm_and_ps(inner, _mm_set1_ps(1)), _mm_andnot_ps(inner, edges));
+}
+
+// Weight for four pixels `inside` (signed distances from a shape's edge) by a shape of alpha `a`,
+// 0 where the shape does not reach.
+__m128i Weight4(__m128 inside, float a) {
+  const __m128 reached = _mm_cmpgt_ps(inside, _mm_set1_ps(-0.5f));
+  const __m128 coverage = _mm_min_ps(_mm_add_ps(inside, _mm_set1_ps(0.5f)), _mm_set1_ps(1));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_set1_ps(a), coverage), _mm_setzero_ps()), _mm_set1_ps(1));
+  return _mm_and_si128(_mm_cvttps_epi32(_mm_mul_ps(clamped, _mm_set1_ps(256))), _mm_castps_si128(reached));
+}
+
+// BlendWeighted for four pixels, each by its own weight; a pixel of weight 0 is left as it was.
+__m128i Blend4(__m128i pixels, __m128i weights, const Rgba& c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w16 = _mm_packs_epi32(weights, weights);  // w0 w1 w2 w3 w0 w1 w2 w3
+  const __m128i pairs = _mm_unpacklo_epi16(w16, w16);     // w0 w0 w1 w1 w2 w2 w3 w3
+  const __m128i w_low = _mm_unpacklo_epi32(pairs, pairs), w_high = _mm_unpackhi_epi32(pairs, pairs);
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i colour = _mm_setr_epi16(c.r, c.g, c.b, 0, c.r, c.g, c.b, 0);
+  // p * keep + c * a stays below 2^16 since keep + a is 256.
+  const auto half = [&](__m128i p, __m128i w) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, w)), _mm_mullo_epi16(colour, w)), 8);
+  };
+  const __m128i blended = _mm_or_si128(
+      _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero), w_low), half(_mm_unpackhi_epi8(pixels, zero), w_high)),
+      _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m128i untouched = _mm_cmpeq_epi32(weights, zero);
+  return _mm_or_si128(_mm_and_si128(untouched, pixels), _mm_andnot_si128(untouched, blended));
+}
+#endif
+
+// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels (the dot
+// lies inside them).
 void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
   const float edge = dot + 1;
-  constexpr std::uint32_t kSolid = kEnemy.r | kEnemy.g << 8 | kEnemy.b << 16 | 0xFF000000u;
+#if defined(__SSE2__)
+  // Four pixels of a row at a time, worked out as the one-pixel path below works them out.
+  const int x0 = std::max(0, static_cast<int>(std::floor(cx - edge - 1)));
+  const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(cx + edge + 1)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - edge - 1)));
+  const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(cy + edge + 1)));
+  alignas(16) std::uint32_t under[4];
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    const Runs runs = DiscRuns(cx, dy, edge);
+    if (runs.count == 0) continue;
+    const int from = std::max(x0, runs.from[0]), to = std::min(x1, runs.to[0]);
+    const __m128 dy2 = _mm_set1_ps(dy * dy);
+    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
+    for (int x = from; x <= to; x += 4) {
+      const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
+      const __m128 dx = _mm_sub_ps(px, _mm_set1_ps(cx));
+      const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), dy2);
+      const __m128 d = _mm_sqrt_ps(d2);
+      const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
+      const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
+      const int lanes = std::min(4, to - x + 1);
+      for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
+      const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
+                                     weights, kEnemy);
+      _mm_store_si128(reinterpret_cast<__m128i*>(under), painted);
+      for (int i = 0; i < lanes; ++i) row[x + i] = under[i];
+    }
+  }
+#else
   Disc(frame, cx, cy, edge, [&](int x, int y, float edge_coverage) {
     std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
     const float d = FromCircle(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, dot);
-    const std::uint32_t weight = d > -0.5f ? Weight(kEnemy, std::min(1.0f, d + 0.5f)) : 0;
-    if (weight == 256) {
-      p = kSolid;
-      return;
-    }
     Blend(p, kEnemyEdge, edge_coverage);
-    if (weight != 0) BlendWeighted(p, kEnemy, weight);
+    if (d > -0.5f) Blend(p, kEnemy, std::min(1.0f, d + 0.5f));
   });
+#endif
 }
 
 }  // namespace
