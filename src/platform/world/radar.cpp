@@ -216,9 +216,12 @@ void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
   alignas(16) std::uint32_t under[4];
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - cy;
-    const Runs runs = DiscRuns(cx, dy, edge);
-    if (runs.count == 0) continue;
-    const int from = std::max(x0, runs.from[0]), to = std::min(x1, runs.to[0]);
+    // The edge paints only where it is more than half a pixel inside (within edge + 0.5 of the
+    // centre); a 64th of a pixel spare for rounding, and Chord spares a pixel each side.
+    int from = 0, to = -1;
+    if (!Chord(cx, dy, edge + 0.5f + 1.0f / 64, &from, &to)) continue;
+    from = std::max(x0, from);
+    to = std::min(x1, to);
     const __m128 dy2 = _mm_set1_ps(dy * dy);
     std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
     for (int x = from; x <= to; x += 4) {
