@@ -31,7 +31,7 @@
 #include "level/bot_pilot.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/render/world_pictures.h"
 #include "platform/shooter/rig_vitals.h"
@@ -304,7 +304,7 @@ void BM_GameApplicationFramesInLevelWithView(benchmark::State& state) {
   const double anchor = BareFrameNs(false);
   PlayedLevel level;
   engine::Engine& e = level.app().engine();
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   screen.SetPictures(render::LoadWorldPictures(e.ContentFolder(), [](const std::string&) {}));
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const AgainstAnchor ratio(anchor);

@@ -1,10 +1,13 @@
 #include "catalog/game_data.h"
 
 #include "catalog/catalogue_lookup.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/static_key.h"
 
 namespace {
 const auto kRegistration = engine::Register<GameData>("GameData")
-                                .Field("allStoryInformation", &GameData::allStoryInformation);
+                                .Field("allStoryInformation", &GameData::allStoryInformation)
+                                .Field("allDifficultyInformation", &GameData::allDifficultyInformation);
 }  // namespace
 
 const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {
@@ -14,4 +17,10 @@ const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_
 const Level::LevelInformation* GameData::getLevelInformation(std::int32_t storyIndex, std::int32_t levelIndex) const {
   return catalog::ChildEntryAt(engine(), allStoryInformation, storyIndex, "allStoryInformation",
                                &Story::StoryInformation::allLevelInformation, levelIndex, "allLevelInformation");
+}
+
+const Difficulty::DifficultyInformation* GameData::getChosenDifficulty() const {
+  if (allDifficultyInformation.empty()) return nullptr;
+  const std::int32_t chosen = engine().Prefs().GetInt(StaticKey::Difficulty, Difficulty::kNormalDifficulty);
+  return catalog::EntryAt(engine(), allDifficultyInformation, chosen, "allDifficultyInformation");
 }

@@ -15,6 +15,7 @@
 #include "platform/render/ad_overlay.h"
 #include "platform/sound/sound_report.h"
 #include "platform/sound/wav_file_backend.h"
+#include "profile/stored_bindings.h"
 
 namespace flow {
 
@@ -156,8 +157,12 @@ void Application::StartServices(std::unique_ptr<sound::AudioBackend> audio) {
   e.services().Provide(clips_.get());
   e.services().Provide(ads_.get());
   e.services().Provide(analytics_.get());
+  // The player's own keys over the controls file's, before anything reads them.
+  profile::ApplyStoredBindings(*profile_.store, keys_, log);
   e.services().Provide(&keys_);
   input_ = std::make_unique<input::PlayerInput>(e, keys_, [this] { return LevelNow(); });
+  e.services().Provide(&input_->capture());
+  e.services().Provide(&input_->devices());
 
   // Ad callbacks run on the main thread in the frame after their ad ended.
   e.AddFramePump([ads = ads_.get()] { ads->Pump(); });

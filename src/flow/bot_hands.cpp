@@ -1,5 +1,7 @@
 #include "flow/bot_hands.h"
 
+#include <cstdlib>
+
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/widgets.h"
@@ -48,7 +50,8 @@ void BotHands::Give(const world::PlayerControls& c) {
   if (c.throwGrenade) Press(input::action::kThrowGrenade);
   if (c.weaponNumber >= 1 && c.weaponNumber <= static_cast<std::int32_t>(input::action::kWeapons.size()))
     Press(input::action::kWeapons[static_cast<std::size_t>(c.weaponNumber - 1)]);
-  if (c.wheel != 0) input_.Handle(InputEvent::Scroll(c.wheel));
+  for (std::int32_t step = 0; step < std::abs(c.weaponStep); ++step)
+    Press(c.weaponStep > 0 ? input::action::kNextWeapon : input::action::kPreviousWeapon);
 }
 
 void BotHands::LetGo() { Give({}); }

@@ -13,7 +13,7 @@
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/engine/widgets.h"
 #include "platform/input/key_shortcut.h"
@@ -130,7 +130,7 @@ void BotGame::DrawViewEachFrame(BotView view) {
     return;
   }
   engine::Engine& engine = app_->engine();
-  screen_ = std::make_unique<level::WorldScreen>();
+  screen_ = std::make_unique<WorldScreen>();
   screen_->SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
 }
 

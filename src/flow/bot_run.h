@@ -29,14 +29,13 @@
 #include "flow/bot_hands.h"
 #include "platform/temporary_folder.h"
 
-namespace level {
-class WorldScreen;
-}
 namespace world {
 struct FrameBuffer;
 }
 
 namespace flow {
+
+class WorldScreen;
 
 // The size of the view drawn every frame; zero: none.
 struct BotView {
@@ -100,7 +99,7 @@ class BotGame {
   std::unique_ptr<Application> app_;
   std::unique_ptr<BotHands> hands_;
   BotView view_;
-  std::unique_ptr<level::WorldScreen> screen_;
+  std::unique_ptr<WorldScreen> screen_;
   const world::FrameBuffer* last_view_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flow/application.h"
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/render/surface_canvas.h"
 
 namespace flow {
@@ -32,7 +32,7 @@ class FrameCapture {
 
   Application& app_;
   std::unique_ptr<render::SurfaceCanvas> canvas_;
-  level::WorldScreen world_;
+  flow::WorldScreen world_;
   const world::FrameBuffer* view_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "catalog/game_data.h"
@@ -105,11 +106,17 @@ Json Kit(engine::Engine& engine, const Command& c) {
     return Answer(enemyai::ReadEnemies(PlayedLevel(engine).LevelEnemies()));
   }
   if (action == "damage_player") {
-    c.AllowOnly({"action", "amount"});
+    c.AllowOnly({"action", "amount", "bearing"});
     const double amount = c.Number("amount");
     if (!(amount > 0) || amount > FLT_MAX) throw automation::BadArgument("amount", "a positive number", c.json().at("amount"));
+    std::optional<float> bearing;
+    if (c.json().contains("bearing")) {
+      const double degrees = c.Number("bearing");
+      if (!(std::fabs(degrees) <= 360)) throw automation::BadArgument("bearing", "degrees from -360 to 360", c.json().at("bearing"));
+      bearing = static_cast<float>(degrees);
+    }
     PlayedLevel(engine);
-    return Answer(shooter::DamagePlayer(engine, static_cast<float>(amount)));
+    return Answer(shooter::DamagePlayer(engine, static_cast<float>(amount), bearing));
   }
   if (action == "fire") {
     c.AllowOnly({"action", "shots"});

@@ -103,11 +103,16 @@ void GameWindow::Show(engine::Engine& engine) {
   world_.SetPictures(render::LoadWorldPictures(engine.ContentFolder(), [&engine](const std::string& line) { engine.Log(line); }));
 }
 
-float GameWindow::PixelsPerPoint() const {
-  int points = 0, pixels = 0, h = 0;
+input::WindowGeometry GameWindow::Geometry() const {
+  int points = 0, pixels = 0, h = 0, pixels_h = 0;
   SDL_GetWindowSize(window_, &points, &h);
-  SDL_GetRendererOutputSize(renderer_, &pixels, &h);
-  return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+  SDL_GetRendererOutputSize(renderer_, &pixels, &pixels_h);
+  input::WindowGeometry geometry;
+  geometry.letterbox = ui_->letterbox();
+  geometry.pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+  geometry.width = pixels;
+  geometry.height = pixels_h;
+  return geometry;
 }
 
 void GameWindow::Draw(const render::PointerFeedback& pointer, Uint64 frame_began,

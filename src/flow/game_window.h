@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
+#include "platform/input/window_events.h"
 #include "platform/render/sdl_libraries.h"
 #include "platform/render/ui_renderer.h"
 
@@ -31,9 +32,9 @@ class GameWindow {
   // Draws `engine`'s scenes from now on: its widgets, its content's pictures.
   void Show(engine::Engine& engine);
 
-  // Drawable pixels per window coordinate (above 1 on high-density screens).
-  float PixelsPerPoint() const;
-  const render::Letterbox& letterbox() const { return ui_->letterbox(); }
+  // Where the drawable pixels are: the letterbox, the pixels per window coordinate (above 1 on
+  // high-density screens) and the drawable size a finger's place is a fraction of.
+  input::WindowGeometry Geometry() const;
   // Draws the current frame, then `overlay` over it, and presents it. Without vsync, waits out
   // the rest of a 60th of a second since `frame_began` (an SDL performance counter).
   void Draw(const render::PointerFeedback& pointer, Uint64 frame_began,
@@ -55,7 +56,7 @@ class GameWindow {
   bool captured_ = false;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<render::UiRenderer> ui_;
-  level::WorldScreen world_;
+  flow::WorldScreen world_;
 };
 
 }  // namespace flow

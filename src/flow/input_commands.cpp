@@ -1,5 +1,6 @@
 #include "flow/input_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -158,6 +159,33 @@ void AddInputCommands(automation::AutomationDriver& driver, input::PlayerInput& 
     c.AllowOnly({"notches"});
     input.Handle(input::InputEvent::Scroll(c.Int("notches")));
     return Pointer(input);
+  }, automation::InReplay::Nothing);
+
+  driver.AddCommand("touch", [&input](const Command& c) {
+    c.AllowOnly({"finger", "phase", "x", "y"});
+    using Kind = input::InputEvent::Kind;
+    const std::string phase = c.String("phase");
+    const Kind kind = phase == "down" ? Kind::TouchDown : phase == "move" ? Kind::TouchMove : phase == "up" ? Kind::TouchUp
+                      : throw automation::BadArgument("phase", "\"down\", \"move\" or \"up\"", c.json()["phase"]);
+    const std::int64_t finger = c.Has("finger") ? c.Int("finger") : 0;
+    input.Handle(input::InputEvent::Touch(kind, finger, CanvasPoint(c)));
+    return Json{{"captured", input.MouseCaptured()}, {"device", input::DeviceName(input.devices().device())}};
+  }, automation::InReplay::Nothing);
+
+  driver.AddCommand("stick", [&input](const Command& c) {
+    c.AllowOnly({"axis", "value"});
+    const std::string name = c.String("axis");
+    const std::pair<const char*, input::Axis> axes[] = {{"moveForward", input::Axis::MoveForward},
+                                                        {"moveRight", input::Axis::MoveRight},
+                                                        {"lookRight", input::Axis::LookRight},
+                                                        {"lookDown", input::Axis::LookDown}};
+    const auto* found = std::find_if(std::begin(axes), std::end(axes), [&](const auto& a) { return name == a.first; });
+    if (found == std::end(axes))
+      throw automation::BadArgument("axis", "\"moveForward\", \"moveRight\", \"lookRight\" or \"lookDown\"", c.json()["axis"]);
+    const double value = c.Number("value");
+    if (!(value >= -1 && value <= 1)) throw automation::BadArgument("value", "a stick position from -1 to 1", c.json()["value"]);
+    input.Handle(input::InputEvent::Stick(found->second, static_cast<float>(value)));
+    return Json{{"captured", input.MouseCaptured()}, {"device", input::DeviceName(input.devices().device())}};
   }, automation::InReplay::Nothing);
 }
 

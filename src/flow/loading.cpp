@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "flow/load_routine.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/load_routine.h"
 #include "services/game_analytics.h"
 
 void Loading::OnFirstFrame() {
@@ -17,7 +17,7 @@ engine::Sequence Loading::LoadScene(std::string sceneName) {
 }
 
 engine::Sequence Loading::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, {});
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, {});
 }
 
 namespace {

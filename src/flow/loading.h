@@ -16,7 +16,7 @@ class Loading : public engine::Behaviour {
 
   // Waits kWaitSeconds on the game clock, then starts LoadAsynchronously(sceneName).
   engine::Sequence LoadScene(std::string sceneName);
-  // The load routine with this scene's bar (flow/load_routine.h).
+  // The load routine with this scene's bar (platform/engine/load_routine.h).
   engine::Sequence LoadAsynchronously(std::string sceneName);
 
  protected:

@@ -15,8 +15,12 @@
 namespace flow {
 
 int RunWindow(LaunchOptions options, std::ostream& err) {
+  // Fingers are heard as themselves; a mouse made up from them would fire and look as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   auto window = GameWindow::Open(err);
   if (!window) return 1;
+  // Controllers are welcome, not needed: without them the game plays on.
+  render::SdlLibraries controllers(SDL_INIT_GAMECONTROLLER);
 
   std::string audio_error;
   std::unique_ptr<sound::AudioBackend> device;
@@ -37,18 +41,21 @@ int RunWindow(LaunchOptions options, std::ostream& err) {
   }
   engine::Engine& engine = app->engine();
   if (!audio_error.empty()) engine.Log("No audio device (" + audio_error + "); the game runs silent");
+  if (!controllers.ok()) engine.Log("No game controllers (" + controllers.error() + "); keyboard, mouse and touch play");
 
   window->Show(engine);
   input::PlayerInput& player = app->input();
+  // A touch screen shows the level's touch controls until a mouse or a key is used.
+  if (SDL_GetNumTouchDevices() > 0) player.devices().Use(input::Device::Touch);
+  // Keyboard, mouse, fingers and controllers, all into the player's input.
+  input::WindowInput hands(player.bindings());
   const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   while (running && !engine.QuitRequested()) {
-    const float pixels_per_point = window->PixelsPerPoint();
+    const input::WindowGeometry geometry = window->Geometry();
     for (SDL_Event event; SDL_PollEvent(&event);) {
-      const input::WindowEvent translated = input::Translate(event, window->letterbox(), player.bindings(), pixels_per_point);
-      if (translated.input) player.Handle(*translated.input);
-      switch (translated.request) {
+      switch (hands.Feed(event, geometry, player)) {
         case input::WindowRequest::Quit: running = false; break;
         case input::WindowRequest::ToggleFullScreen: window->ToggleFullScreen(); break;
         case input::WindowRequest::Screenshot: window->SaveScreenshot(); break;

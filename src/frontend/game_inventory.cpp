@@ -7,15 +7,14 @@
 #include "catalog/store_data.h"
 #include "frontend/inventory_selection.h"
 #include "frontend/list_index.h"
-#include "frontend/menu.h"
 #include "frontend/number_format.h"
-#include "frontend/service_calls.h"
 #include "frontend/update_ui.h"
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/composite_key.h"
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
 
 namespace {
 
@@ -34,12 +33,6 @@ const auto kRegistration = engine::Register<GameInventory>("GameInventory")
 
 void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();
-}
-
-// The pop-ups belong to the navigator, found by its object's name.
-Menu* Navigator(engine::Engine& engine) {
-  engine::GameObject* object = engine.Find("Menu");
-  return object ? object->Get<Menu>() : nullptr;
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ void GameInventory::CreatGameInventory() {
 }
 
 void GameInventory::StoreButtonClicked() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const StoreData* stores = StoreData::instance.get();
   const auto store = frontend::SelectedListIndex(engine(), stores ? stores->allStoreInformation.size() : 0, "the store tabs");
   if (!store) return;
@@ -100,7 +93,7 @@ void GameInventory::StoreButtonClicked() {
 }
 
 void GameInventory::JustUpdateWeaponStatus() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const frontend::InventorySelection shown = frontend::InventorySelection::Read(engine());
   // An entry is a position in the weapon list; in a smaller store it names no item, so it is ignored.
   const std::size_t count = std::min(allInventoryInformation.size(), shown.ItemCount());
@@ -138,12 +131,11 @@ void GameInventory::ItemBuyFromInventory() {
   chosen.Commit(engine());
   auto& prefs = engine().Prefs();
   const std::int32_t price = item->inventoryPrice;
-  Menu* menu = Navigator(engine());
 
   if (item->buyingType == InventoryGame::buyingType::Medal) {
     if (!economy->CheckRequiredMedal(price)) {
       engine().Log("Medal Is Low");
-      if (menu) menu->GoToPopUpFaildScreen();
+      purchasePopUps.failed();
       return;
     }
     economy->SubtractMedal(price);
@@ -151,7 +143,7 @@ void GameInventory::ItemBuyFromInventory() {
     UpdateSecondaryPrimaryUse();
   } else if (item->buyingType == InventoryGame::buyingType::Cash) {
     if (!economy->CheckRequiredCash(price)) {
-      if (menu) menu->GoToPopUpFaildScreen();
+      purchasePopUps.failed();
       return;
     }
     economy->SubtractCash(price);
@@ -162,7 +154,7 @@ void GameInventory::ItemBuyFromInventory() {
   } else {
     return;  // no currency: not for sale
   }
-  if (menu) menu->GoToPopUpSuccessfulScreen();
+  purchasePopUps.successful();
 }
 
 void GameInventory::ItemUseFromInventory() { UpdateSecondaryPrimaryUse(); }

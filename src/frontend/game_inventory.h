@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/store_records.h"
+#include "platform/engine/owned_hook.h"
 #include "profile/single_instance.h"
 
 class GameInventory : public SceneSingleInstance<GameInventory> {
@@ -33,6 +34,13 @@ class GameInventory : public SceneSingleInstance<GameInventory> {
   std::int32_t EquippedSecondary() const;
   void NextInventoryWeapon();
   void PreviousInventoryWeapon();
+
+  // The pop-ups a purchase ends with; the menu that owns them hands them over at its start.
+  struct PurchasePopUps {
+    engine::OwnedHook<> successful;
+    engine::OwnedHook<> failed;
+  };
+  PurchasePopUps purchasePopUps;
 
  protected:
   void OnFirstFrame() override;

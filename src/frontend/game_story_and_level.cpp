@@ -3,13 +3,13 @@
 #include "catalog/game_data.h"
 #include "frontend/list_index.h"
 #include "frontend/number_format.h"
-#include "frontend/service_calls.h"
 #include "frontend/story_selection.h"
 #include "frontend/update_ui.h"
 #include "frontend/widget_access.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/composite_key.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
 
 namespace {
 const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLevel")
@@ -17,7 +17,12 @@ const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLeve
                                .Method("LevelButtonClicked", &GameStoryAndLevel::LevelButtonClicked);
 }  // namespace
 
-void GameStoryAndLevel::OnFirstFrame() { CreatGameStoryButton(); }
+void GameStoryAndLevel::OnFirstFrame() {
+  UpdateUI* ui = UpdateUI::instance.get();
+  if (ui && IsRegisteredInstance())
+    ui->levelButtonClicked.Set(SelfRef<engine::Behaviour>(), [this] { LevelButtonClicked(); });
+  CreatGameStoryButton();
+}
 
 void GameStoryAndLevel::CreatGameStoryButton() {
   UpdateUI* ui = UpdateUI::instance.get();
@@ -40,7 +45,7 @@ void GameStoryAndLevel::CreatGameStoryButton() {
 }
 
 void GameStoryAndLevel::StoryButtonClicked() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const GameData* data = GameData::instance.get();
   const auto story = frontend::SelectedListIndex(engine(), data ? data->allStoryInformation.size() : 0, "the story list");
   if (!story) return;
@@ -49,7 +54,7 @@ void GameStoryAndLevel::StoryButtonClicked() {
 }
 
 void GameStoryAndLevel::LevelButtonClicked() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   // The rows on screen are those of the story shown, which is story 0 when the stored one is gone.
   const frontend::StorySelection shown = frontend::StorySelection::Read(engine());
   const std::size_t count = shown.storyInfo ? shown.storyInfo->allLevelInformation.size() : 0;

@@ -4,17 +4,19 @@
 #include <string>
 #include <utility>
 
+#include "catalog/catalogue_lookup.h"
 #include "catalog/game_data.h"
 #include "frontend/game_inventory.h"
-#include "frontend/service_calls.h"
 #include "frontend/story_selection.h"
 #include "frontend/update_ui.h"
-#include "frontend/web_link.h"
 #include "frontend/widget_access.h"
-#include "flow/load_routine.h"
+#include "platform/engine/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/sound_kit.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
+#include "services/volume_levels.h"
+#include "services/web_link.h"
 
 namespace {
 
@@ -62,6 +64,11 @@ const auto kRegistration =
         .Method("GraphicHighButtonClicked", &Menu::GraphicHighButtonClicked)
         .Method("GraphicLowButtonClicked", &Menu::GraphicLowButtonClicked)
         .Method("AIMSensitivityButtonClicked", &Menu::AIMSensitivityButtonClicked)
+        .Method("MusicVolumeSliderChanged", &Menu::MusicVolumeSliderChanged)
+        .Method("EffectsVolumeSliderChanged", &Menu::EffectsVolumeSliderChanged)
+        .Method("InterfaceVolumeSliderChanged", &Menu::InterfaceVolumeSliderChanged)
+        .Method("DifficultyButtonClicked", &Menu::DifficultyButtonClicked)
+        .Method("AdChoicesButtonClicked", &Menu::AdChoicesButtonClicked)
         .Method("GoToPopUpSuccessfulScreen", &Menu::GoToPopUpSuccessfulScreen)
         .Method("GoToPopUpFaildScreen", &Menu::GoToPopUpFaildScreen)
         .Method("BackFromPopUpScreen", &Menu::BackFromPopUpScreen)
@@ -78,7 +85,7 @@ void Render(void (UpdateUI::*render)()) {
 }
 
 void ForwardToInventory(engine::Engine& engine, void (GameInventory::*operation)()) {
-  frontend::PlayClick(engine);
+  services::PlayClick(engine);
   if (GameInventory* inventory = GameInventory::instance.get()) (inventory->*operation)();
 }
 
@@ -88,10 +95,15 @@ void ForwardToInventory(engine::Engine& engine, void (GameInventory::*operation)
 // Start and the back key
 
 void Menu::OnFirstFrame() {
-  frontend::ApplyStoredVolumes(engine());
+  if (GameInventory* inventory = GameInventory::instance.get()) {
+    const auto self = SelfRef<engine::Behaviour>();
+    inventory->purchasePopUps.successful.Set(self, [this] { GoToPopUpSuccessfulScreen(); });
+    inventory->purchasePopUps.failed.Set(self, [this] { GoToPopUpFaildScreen(); });
+  }
+  services::ApplyStoredVolumes(engine());
   GoToMenuScreen();
-  frontend::StartBackgroundMusicIfSilent(engine());
-  frontend::ShowBanner(engine());
+  services::StartBackgroundMusicIfSilent(engine());
+  services::ShowBanner(engine());
 }
 
 void Menu::OnFrame() {
@@ -113,61 +125,61 @@ void Menu::SwitchTo(const engine::ObjectHandle& screen, void (UpdateUI::*render)
   Render(render);  // filled before it becomes visible
   DisableAllScreen();
   frontend::SetActive(screen, true);
-  frontend::LogEvent(engine(), eventName);
+  services::LogEvent(engine(), eventName);
 }
 
 void Menu::GoToMenuScreen() { SwitchTo(menuScreen, &UpdateUI::GameMenuScreenUI, "Menu_Screen"); }
 
 void Menu::GoToMedalScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(medalScreen, &UpdateUI::GameQuestScreenUI, "Medal_Screen");
 }
 
 void Menu::GoToScoreScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(scoreScreen, &UpdateUI::GameScoreScreenUI, "Score_Screen");
 }
 
 void Menu::GoToInventoryScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(inventoryScreen, &UpdateUI::GameInventoryScreenUI, "Inventory_Screen");
 }
 
 void Menu::GoToStoreScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(storeScreen, &UpdateUI::GameStoreScreenUI, "Store_Screen");
 }
 
 void Menu::GoToStoryAndLevelScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(storyAndLevelScreen, &UpdateUI::GameStoryAndLevleScreenUI, "StoryAndLevel_Screen");
 }
 
 void Menu::GoToSettingScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   SwitchTo(settingScreen, &UpdateUI::GameSettingScreenUI, "Setting_Screen");
 }
 
 void Menu::BackToMenuScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   GoToMenuScreen();
 }
 
 void Menu::GoToExitScreen() {
-  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::NoReward);
-  frontend::PlayClick(engine());
+  services::ShowRewardedVideo(engine(), services::MenuVideo::NoReward);
+  services::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(exitScreen, true);
-  frontend::LogEvent(engine(), "Exit_Screen");
+  services::LogEvent(engine(), "Exit_Screen");
 }
 
 void Menu::_Yes_ExitGame() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   engine().Quit();
 }
 
 void Menu::_No_ExitGame() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(menuScreen, true);
 }
@@ -176,68 +188,68 @@ void Menu::_No_ExitGame() {
 // Outside links
 
 void Menu::RateUs() {
-  frontend::PlayClick(engine());
-  const std::string url = frontend::WithQuery(storeWebAddress, "/store/apps/details", "id", engine().ApplicationId());
-  frontend::OpenWebLink(engine(), url);
-  frontend::LogEvent(engine(), "RateUs", {{"url", url}});
+  services::PlayClick(engine());
+  const std::string url = services::WithQuery(storeWebAddress, "/store/apps/details", "id", engine().ApplicationId());
+  services::OpenWebLink(engine(), url);
+  services::LogEvent(engine(), "RateUs", {{"url", url}});
 }
 
 void Menu::MoreGames() {
-  frontend::PlayClick(engine());
-  const std::string url = frontend::WithQuery(storeWebAddress, "/store/apps/developer", "id", developerId);
-  frontend::OpenWebLink(engine(), url);
-  frontend::LogEvent(engine(), "MoreGames", {{"url", url}});
+  services::PlayClick(engine());
+  const std::string url = services::WithQuery(storeWebAddress, "/store/apps/developer", "id", developerId);
+  services::OpenWebLink(engine(), url);
+  services::LogEvent(engine(), "MoreGames", {{"url", url}});
 }
 
 void Menu::PrivacyPolicy() {
-  frontend::PlayClick(engine());
-  frontend::OpenWebLink(engine(), privacyPolicyUrl);
-  frontend::LogEvent(engine(), "PrivacyPolicy", {{"url", privacyPolicyUrl}});
+  services::PlayClick(engine());
+  services::OpenWebLink(engine(), privacyPolicyUrl);
+  services::LogEvent(engine(), "PrivacyPolicy", {{"url", privacyPolicyUrl}});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Adverts
 
-void Menu::ShowMoreGameAds() { frontend::ShowInterstitial(engine(), AdPlacement::MenuMoreGames); }
+void Menu::ShowMoreGameAds() { services::ShowInterstitial(engine(), AdPlacement::MenuMoreGames); }
 
 void Menu::ShowRewardedVideCash() {
-  frontend::PlayClick(engine());
-  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::Cash, kCashVideoAmount);
+  services::PlayClick(engine());
+  services::ShowRewardedVideo(engine(), services::MenuVideo::Cash, kCashVideoAmount);
 }
 
 void Menu::ShowRewardedVideMedal() {
-  frontend::PlayClick(engine());
-  frontend::ShowRewardedVideo(engine(), frontend::MenuVideo::Medal, kMedalVideoAmount);
+  services::PlayClick(engine());
+  services::ShowRewardedVideo(engine(), services::MenuVideo::Medal, kMedalVideoAmount);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Settings: the click plays before the volume changes, so switching sound on is silent.
 
 void Menu::SetSound(bool on) {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   const float volume = on ? 1.0f : 0.0f;
   auto& prefs = engine().Prefs();
   prefs.SetInt(StaticKey::SoundOnOff, on ? 1 : 0);
   prefs.SetFloat(StaticKey::GlobalSoundsVolume, volume);
   prefs.SetFloat(StaticKey::GlobalUISoundsVolume, volume);
-  if (auto* kit = engine().services().Get<sound::SoundKit>()) {
-    kit->SetGlobalSoundsVolume(volume);
-    kit->SetGlobalUISoundsVolume(volume);
-  }
+  ApplyStoredLevels();
   Render(&UpdateUI::GameSettingScreenUI);
 }
 
 void Menu::SetMusic(bool on) {
-  frontend::PlayClick(engine());
-  const float volume = on ? 1.0f : 0.0f;
+  services::PlayClick(engine());
   engine().Prefs().SetInt(StaticKey::MusicOnOff, on ? 1 : 0);
-  engine().Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
-  if (auto* kit = engine().services().Get<sound::SoundKit>()) kit->SetGlobalMusicVolume(volume);
+  engine().Prefs().SetFloat(StaticKey::GlobalMusicVolume, on ? 1.0f : 0.0f);
+  ApplyStoredLevels();
   Render(&UpdateUI::GameSettingScreenUI);
 }
 
+void Menu::ApplyStoredLevels() {
+  if (auto* kit = engine().services().Get<sound::SoundKit>()) ApplyVolumeLevels(*kit, StoredVolumeLevels(engine().Prefs()));
+}
+
 void Menu::StoreSetting(std::string_view key, int value) {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   engine().Prefs().SetInt(key, value);
   Render(&UpdateUI::GameSettingScreenUI);
 }
@@ -250,6 +262,38 @@ void Menu::AutoFireOnButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 1)
 void Menu::AutoFireOffButtonClicked() { StoreSetting(StaticKey::AutoFireOnOff, 0); }
 void Menu::GraphicHighButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 1); }
 void Menu::GraphicLowButtonClicked() { StoreSetting(StaticKey::GraphicHighLow, 0); }
+
+// The volume sliders, like the sensitivity slider, play no click: a drag would be a stream of them.
+void Menu::MusicVolumeSliderChanged(float val) {
+  StoreMusicLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::EffectsVolumeSliderChanged(float val) {
+  StoreEffectsLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::InterfaceVolumeSliderChanged(float val) {
+  StoreInterfaceLevel(engine().Prefs(), val);
+  ApplyStoredLevels();
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::DifficultyButtonClicked(std::int32_t index) {
+  services::PlayClick(engine());
+  const GameData* data = GameData::instance.get();
+  if (data && catalog::EntryAt(engine(), data->allDifficultyInformation, index, "allDifficultyInformation"))
+    engine().Prefs().SetInt(StaticKey::Difficulty, index);
+  Render(&UpdateUI::GameSettingScreenUI);
+}
+
+void Menu::AdChoicesButtonClicked() {
+  services::PlayClick(engine());
+  services::AskConsentAgain(engine());
+}
 
 void Menu::AIMSensitivityButtonClicked(float val) {
   // Written so that NaN lands on the lower bound too.
@@ -275,7 +319,7 @@ void Menu::GoToPopUpFaildScreen() {
 }
 
 void Menu::BackFromPopUpScreen() {
-  frontend::PlayClick(engine());
+  services::PlayClick(engine());
   frontend::SetActive(popUpSuccessfulScreen, false);
   frontend::SetActive(popUpFaildScreen, false);
 }
@@ -299,8 +343,8 @@ void Menu::GamePlayButtonClicked() {
     engine().Log("There is no level to play");
     return;
   }
-  frontend::ShowInterstitial(engine(), AdPlacement::MenuPlay);
-  frontend::PlayClick(engine());
+  services::ShowInterstitial(engine(), AdPlacement::MenuPlay);
+  services::PlayClick(engine());
   DisableAllScreen();
   frontend::SetActive(loadingScreen, true);
   // The level reads the selection back, so the one shown is the one stored.
@@ -310,5 +354,5 @@ void Menu::GamePlayButtonClicked() {
 }
 
 engine::Sequence Menu::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }

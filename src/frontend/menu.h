@@ -64,6 +64,16 @@ class Menu : public engine::Behaviour {
   void GraphicHighButtonClicked();
   void GraphicLowButtonClicked();
   void AIMSensitivityButtonClicked(float val);
+  // The volume sliders (services/volume_levels.h): each stores its level and its switch, applies
+  // the three volumes at once and redraws the settings.
+  void MusicVolumeSliderChanged(float val);
+  void EffectsVolumeSliderChanged(float val);
+  void InterfaceVolumeSliderChanged(float val);
+  // Stores GameData's difficulty `index` as the one played (a position the content lacks is
+  // refused with a log line) and redraws the settings.
+  void DifficultyButtonClicked(std::int32_t index);
+  // Opens the consent question again over the settings (AdsManager::AskConsentAgain).
+  void AdChoicesButtonClicked();
   // --- purchase pop-ups
   void GoToPopUpSuccessfulScreen();
   void GoToPopUpFaildScreen();
@@ -94,4 +104,6 @@ class Menu : public engine::Behaviour {
   void SetSound(bool on);
   void SetMusic(bool on);
   void StoreSetting(std::string_view key, int value);
+  // The stored volumes onto the sound kit, as they are heard from now on.
+  void ApplyStoredLevels();
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/game_data.h"
 #include "frontend/game_quests.h"
 #include "frontend/number_format.h"
 #include "frontend/widget_access.h"
@@ -10,6 +11,7 @@
 #include "profile/game_economy.h"
 #include "profile/static_key.h"
 #include "services/ads_manager.h"
+#include "services/volume_levels.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ const auto kRegistration =
         .Field("autoFireOn", &UpdateUI::autoFireOn)
         .Field("autoFireOff", &UpdateUI::autoFireOff)
         .Field("aimSensitivity", &UpdateUI::aimSensitivity)
+        .Field("musicVolume", &UpdateUI::musicVolume)
+        .Field("effectsVolume", &UpdateUI::effectsVolume)
+        .Field("interfaceVolume", &UpdateUI::interfaceVolume)
+        .Field("difficultyChoices", &UpdateUI::difficultyChoices)
+        .Field("difficultyDescription", &UpdateUI::difficultyDescription)
+        .Field("adChoicesAnswer", &UpdateUI::adChoicesAnswer)
         .Field("inventoryContent", &UpdateUI::inventoryContent)
         .Field("inventoryRef", &UpdateUI::inventoryRef)
         .Field("invMedalText", &UpdateUI::invMedalText)
@@ -71,6 +79,7 @@ const auto kRegistration =
         .Field("levelDescription", &UpdateUI::levelDescription)
         .Field("levelImage", &UpdateUI::levelImage)
         .Field("levelPlayButton", &UpdateUI::levelPlayButton)
+        .Field("levelLockedNotice", &UpdateUI::levelLockedNotice)
         .Method("GameMenuScreenUI", &UpdateUI::GameMenuScreenUI)
         .Method("GameQuestScreenUI", &UpdateUI::GameQuestScreenUI)
         .Method("GameScoreScreenUI", &UpdateUI::GameScoreScreenUI)
@@ -91,10 +100,11 @@ void DrawMedalAndCash(const prefs::PrefStore& prefs, const engine::Ref<engine::T
   frontend::SetText(cash, StoredInt(prefs, StaticKey::Cash));
 }
 
-// The chosen one of a pair of buttons is opaque, the other dimmed; both stay visible.
-void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<engine::Button>& other) {
-  if (auto* image = chosen ? chosen->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kOpaqueWhite;
-  if (auto* image = other ? other->object().Get<engine::Image>() : nullptr) image->color = UpdateUI::kDimmedWhite;
+// The settings' pairs look as every other pair of the menu.
+static_assert(UpdateUI::kOpaqueWhite == frontend::kChosenLook && UpdateUI::kDimmedWhite == frontend::kNotChosenLook);
+
+void ShowLevel(const engine::Ref<engine::Slider>& slider, float level) {
+  if (auto* s = slider.get()) s->SetValueWithoutNotify(level);
 }
 
 }  // namespace
@@ -103,7 +113,11 @@ void UpdateUI::OnFirstFrame() {
   if (!IsRegisteredInstance()) return;
   const engine::Ref<engine::Behaviour> self = SelfRef<UpdateUI>().As<engine::Behaviour>();
   if (GameEconomy::instance) GameEconomy::instance->WatchBalances(self, [this] { RedrawBalances(); });
-  if (AdsManager::instance) AdsManager::instance->SetMenuHeaderRedraw(self, [this] { GameMenuScreenUI(); });
+  if (AdsManager::instance) {
+    AdsManager::instance->SetMenuHeaderRedraw(self, [this] { GameMenuScreenUI(); });
+    // An answer given to the question opened again from the settings shows there at once.
+    AdsManager::instance->SetConsentRedraw(self, [this] { DrawAdChoices(); });
+  }
 }
 
 void UpdateUI::RedrawBalances() {
@@ -184,11 +198,41 @@ void UpdateUI::GameSettingScreenUI() {
   frontend::SetActive(musicOn, !musicIsOn);
   frontend::SetActive(musicOff, musicIsOn);
 
-  if (prefs.GetInt(StaticKey::GraphicHighLow, 1) != 0) ShowChoice(graphicHigh, graphicLow);
-  else ShowChoice(graphicLow, graphicHigh);
-  if (prefs.GetInt(StaticKey::AutoFireOnOff, 1) != 0) ShowChoice(autoFireOn, autoFireOff);
-  else ShowChoice(autoFireOff, autoFireOn);
+  if (prefs.GetInt(StaticKey::GraphicHighLow, 1) != 0) frontend::ShowChoice(graphicHigh, graphicLow);
+  else frontend::ShowChoice(graphicLow, graphicHigh);
+  if (prefs.GetInt(StaticKey::AutoFireOnOff, 1) != 0) frontend::ShowChoice(autoFireOn, autoFireOff);
+  else frontend::ShowChoice(autoFireOff, autoFireOn);
 
   // Shown without raising a change: drawing the screen never writes the setting back.
-  if (auto* slider = aimSensitivity.get()) slider->SetValueWithoutNotify(prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));
+  ShowLevel(aimSensitivity, prefs.GetFloat(StaticKey::AIMSensitivity, 0.5f));
+  const VolumeLevels heard = StoredVolumeLevels(prefs);
+  ShowLevel(musicVolume, heard.music);
+  ShowLevel(effectsVolume, heard.effects);
+  ShowLevel(interfaceVolume, heard.ui);
+  DrawDifficulty();
+  DrawAdChoices();
+}
+
+void UpdateUI::DrawDifficulty() {
+  const GameData* data = GameData::instance.get();
+  const auto* chosen = data ? data->getChosenDifficulty() : nullptr;
+  for (std::size_t i = 0; i < difficultyChoices.size(); ++i) {
+    const auto* offered = data && i < data->allDifficultyInformation.size() ? &data->allDifficultyInformation[i] : nullptr;
+    // A button the content names no difficulty for is not offered.
+    frontend::SetActive(difficultyChoices[i], offered != nullptr);
+    if (!offered) continue;
+    if (difficultyChoices[i]) frontend::SetChildText(&difficultyChoices[i]->object(), "Text", offered->difficultyName);
+    frontend::MarkChoice(difficultyChoices[i], offered == chosen);
+  }
+  frontend::SetText(difficultyDescription, chosen ? chosen->difficultyDescription : std::string());
+}
+
+void UpdateUI::DrawAdChoices() {
+  const AdsManager* ads = AdsManager::instance.get();
+  const AdsManager::ConsentAnswer answer = ads ? ads->ConsentOnRecord() : AdsManager::ConsentAnswer::NotAnswered;
+  const engine::GameObject* answers = adChoicesAnswer.get();
+  frontend::SetActive(frontend::ChildNamed(answers, "NotAnswered"), answer == AdsManager::ConsentAnswer::NotAnswered);
+  frontend::SetActive(frontend::ChildNamed(answers, "Personalised"), answer == AdsManager::ConsentAnswer::Personalised);
+  frontend::SetActive(frontend::ChildNamed(answers, "NonPersonalised"),
+                      answer == AdsManager::ConsentAnswer::NonPersonalised);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The menu scene's widget references and one renderer per screen. A renderer reads the profile
 // (and the quest logic) each time it runs and overwrites what its screen shows; it keeps nothing.
+#include <vector>
+
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/owned_hook.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
@@ -49,6 +52,14 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   engine::Ref<engine::Button> autoFireOn;
   engine::Ref<engine::Button> autoFireOff;
   engine::Ref<engine::Slider> aimSensitivity;
+  engine::Ref<engine::Slider> musicVolume;      // the three levels heard (services/volume_levels.h)
+  engine::Ref<engine::Slider> effectsVolume;
+  engine::Ref<engine::Slider> interfaceVolume;
+  std::vector<engine::Ref<engine::Button>> difficultyChoices;  // button i chooses GameData's difficulty i
+  engine::Ref<engine::Text> difficultyDescription;             // what the chosen one changes
+  // The consent answer on record: of its children "NotAnswered", "Personalised" and
+  // "NonPersonalised" only the one that holds is shown.
+  engine::ObjectHandle adChoicesAnswer;
 
   // --- inventory screen
   engine::ObjectHandle inventoryContent;  // child I is the list entry of weapon I
@@ -79,6 +90,10 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
   engine::Ref<engine::Text> levelDescription;
   engine::Ref<engine::Image> levelImage;
   engine::Ref<engine::Button> levelPlayButton;  // shown only for an unlocked level
+  engine::ObjectHandle levelLockedNotice;       // shown in its place for a locked level
+  // What a click on a level row runs, looked up at the click; the story screen's logic
+  // (GameStoryAndLevel) hands it over at its start.
+  engine::OwnedHook<> levelButtonClicked;
 
   // --- renderers
   void GameMenuScreenUI();
@@ -107,4 +122,6 @@ class UpdateUI : public SceneSingleInstance<UpdateUI> {
  private:
   void DrawMenuBalances();
   void DrawInventoryBalances();
+  void DrawDifficulty();
+  void DrawAdChoices();
 };

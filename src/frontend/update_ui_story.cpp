@@ -2,7 +2,6 @@
 #include <string>
 
 #include "catalog/game_data.h"
-#include "frontend/game_story_and_level.h"
 #include "frontend/number_format.h"
 #include "frontend/story_selection.h"
 #include "frontend/update_ui.h"
@@ -58,8 +57,8 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
     if (!button) continue;
     button->SetName(name);
     if (auto* click = button->Get<engine::Button>())
-      click->AddListener([story = GameStoryAndLevel::instance] {
-        if (auto* owner = story.get()) owner->LevelButtonClicked();
+      click->AddListener([self = SelfRef<UpdateUI>()] {
+        if (auto* ui = self.get()) ui->levelButtonClicked();
       });
     frontend::SetChildText(button, "LevelTitle", " Level - " + levels[i].levelTitle);
     frontend::SetChildText(button, "LevelDescription", levels[i].levelDescription);
@@ -74,6 +73,9 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
     frontend::SetText(levelName, chosen.levelInfo->levelTitle + " / 10");
     frontend::SetText(levelDescription, chosen.levelInfo->levelDescription);
   }
-  // Play is offered only for an unlocked level (and never for a story without levels).
-  frontend::SetActive(levelPlayButton, chosen.levelInfo != nullptr && chosen.level <= completed);
+  // Play is offered only for an unlocked level (and never for a story without levels); a locked
+  // one says so in its place, with its lock, rather than by a missing button alone.
+  const bool playable = chosen.levelInfo != nullptr && chosen.level <= completed;
+  frontend::SetActive(levelPlayButton, playable);
+  frontend::SetActive(levelLockedNotice, chosen.levelInfo != nullptr && !playable);
 }

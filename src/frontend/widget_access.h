@@ -41,6 +41,22 @@ void SetActive(const engine::Ref<W>& widget, bool active) {
   if (widget) widget->object().SetActive(active);
 }
 
+// A chosen button is opaque and shows its check mark (its child of this name), the others are
+// dimmed without it; all stay visible, so a choice shows by shape and not only by brightness.
+inline constexpr engine::Color kChosenLook{255, 255, 255, 255};
+inline constexpr engine::Color kNotChosenLook{255, 255, 255, 100};
+inline constexpr const char* kChosenMark = "Chosen";
+inline void MarkChoice(const engine::Ref<engine::Button>& button, bool chosen) {
+  if (!button) return;
+  if (auto* image = button->object().Get<engine::Image>()) image->color = chosen ? kChosenLook : kNotChosenLook;
+  SetActive(ChildNamed(&button->object(), kChosenMark), chosen);
+}
+// The chosen one of a pair (on or off, high or low).
+inline void ShowChoice(const engine::Ref<engine::Button>& chosen, const engine::Ref<engine::Button>& other) {
+  MarkChoice(chosen, true);
+  MarkChoice(other, false);
+}
+
 inline void SetSprite(engine::Image* image, const engine::SpriteName& sprite) {
   if (image) image->sprite = sprite;
 }

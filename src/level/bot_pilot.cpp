@@ -94,7 +94,9 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
   const float yaw_error = Wrap(want_yaw - yaw), pitch_error = want_pitch - pitch;
   const float counts_per_degree = 1 / std::max(world.lookScale * rig->look->lookSensitivity, 1e-4f);
   c.lookX = std::clamp(yaw_error * kTurnShare * counts_per_degree, -kMostCountsPerFrame, kMostCountsPerFrame);
-  c.lookY = std::clamp(pitch_error * kTurnShare * counts_per_degree, -kMostCountsPerFrame, kMostCountsPerFrame);
+  // A player with the invert setting moves the mouse the other way for the same look.
+  c.lookY = world.VerticalLookSign() *
+            std::clamp(pitch_error * kTurnShare * counts_per_degree, -kMostCountsPerFrame, kMostCountsPerFrame);
 
   if (seen >= 0) {
     // On target when the crosshair sits well inside the sprite's width and the chosen band.
@@ -117,7 +119,7 @@ world::PlayerControls BotPilot::Decide(const LevelWorld& world) {
 
   // Out of rounds in hand: the next weapon.
   if (rig->rack)
-    if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && w->RoundsLeft() == 0) c.wheel = 1;
+    if (const shooter::WeaponSlot* w = rig->rack->weaponInHand.get(); w && w->RoundsLeft() == 0) c.weaponStep = 1;
 
   // Pressed against a corner: step aside for a while.
   if (c.forward != 0 && world::Distance(me, last_position_) < 0.01f) ++stuck_frames_;

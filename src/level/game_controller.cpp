@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/game_data.h"
-#include "flow/load_routine.h"
 #include "level/level_arithmetic.h"
 #include "level/world_pose.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/load_routine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/audio_source.h"
 #include "platform/shooter/look_control.h"
@@ -574,7 +574,7 @@ void GameController::NextLevel() {
 }
 
 engine::Sequence GameController::LoadAsynchronously(std::string sceneName) {
-  return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+  return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 }
 
 // ---------------------------------------------------------------------------------------------

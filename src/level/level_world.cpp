@@ -12,6 +12,7 @@
 #include "platform/enemyai/squad_leader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/widgets.h"
+#include "platform/input/key_bindings.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/shooter/audio_source.h"
 #include "platform/shooter/explosion.h"
@@ -22,6 +23,8 @@
 #include "platform/world/aim.h"
 #include "platform/world/collision.h"
 #include "platform/world/map_loader.h"
+#include "catalog/game_data.h"
+#include "level/enemy_difficulty.h"
 #include "level/level_map.h"
 #include "profile/static_key.h"
 
@@ -35,6 +38,11 @@ const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld")
                              .Field("eyeHeight", &LevelWorld::eyeHeight)
                              .Field("wallHeight", &LevelWorld::wallHeight)
                              .Field("lookScale", &LevelWorld::lookScale)
+                             .Field("stickTurnSpeed", &LevelWorld::stickTurnSpeed)
+                             .Field("touchLookScale", &LevelWorld::touchLookScale)
+                             .Field("aimAssistAngle", &LevelWorld::aimAssistAngle)
+                             .Field("aimAssistSlowdown", &LevelWorld::aimAssistSlowdown)
+                             .Field("aimAssistPull", &LevelWorld::aimAssistPull)
                              .Field("enemyHeight", &LevelWorld::enemyHeight)
                              .Field("enemyHalfWidth", &LevelWorld::enemyHalfWidth)
                              .Field("enemyRadius", &LevelWorld::enemyRadius)
@@ -118,6 +126,8 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
   enemies_.clear();
   engine::GameObject* roster = level.FindChild("LevelEnemy");
   if (!roster) return;
+  const Difficulty::DifficultyInformation* difficulty =
+      GameData::instance ? GameData::instance->getChosenDifficulty() : nullptr;
   for (std::size_t i = 0; i < roster->ChildCount(); ++i) {
     engine::GameObject& enemy = *roster->Child(i);
     EnemyBody body;
@@ -136,6 +146,7 @@ void LevelWorld::BindEnemies(engine::GameObject& level) {
     const bool patrols = i < map_.enemies.size() && map_.enemies[i].patrol;
     world::EnemyTuning tuning;
     if (auto* weapon = FindBelow<enemyai::EnemyWeapon>(enemy)) {
+      if (difficulty) ScaleEnemy(*difficulty, *weapon, tuning);
       body.weapon = engine::Ref<enemyai::EnemyWeapon>(weapon->object().handle(), weapon);
       body.baseAccuracy = weapon->accuracy;
       tuning.attackRange = std::min(tuning.attackRange, weapon->range);
@@ -203,8 +214,7 @@ void LevelWorld::OnFrame() {
 void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds) {
   const auto rig = Rig();
   if (!rig) return;
-  if (rig->look && (controls.lookX != 0 || controls.lookY != 0))
-    rig->look->Look(controls.lookX * lookScale, controls.lookY * lookScale);
+  Look(controls, seconds);
   const float yaw = PlayerYaw();
   world::Vec2 move = world::YawDirection(yaw) * std::clamp(controls.forward, -1.0f, 1.0f) +
                      world::YawDirection(yaw + 90) * std::clamp(controls.strafe, -1.0f, 1.0f);
@@ -219,6 +229,58 @@ void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds
   position.z += to.y - from.y;
 }
 
+void LevelWorld::Look(const world::PlayerControls& controls, float seconds) {
+  const auto rig = shooter::PlayerRig::Find(engine());
+  if (!rig || !rig->look) return;
+  // Degrees at look sensitivity 1: the look control scales them by the player's setting.
+  float dx = controls.lookX * lookScale, dy = controls.lookY * lookScale;
+  float aided_x = controls.stickLookX * stickTurnSpeed * seconds + controls.touchLookX * touchLookScale;
+  float aided_y = controls.stickLookY * stickTurnSpeed * seconds + controls.touchLookY * touchLookScale;
+  const bool assisted = controls.aimAssist && engine().Prefs().GetInt(StaticKey::AimAssist, 1) != 0;
+  const std::optional<float> bearing = assisted ? AssistBearing() : std::nullopt;
+  if (bearing) {
+    aided_x *= aimAssistSlowdown;
+    aided_y *= aimAssistSlowdown;
+  }
+  dx += aided_x;
+  dy += aided_y;
+  const float sign = VerticalLookSign();
+  if (dx != 0 || dy != 0) rig->look->Look(dx, dy * sign);
+  // The pull helps a player who is aiming or moving, never one who has let go of everything.
+  const bool busy = aided_x != 0 || aided_y != 0 || controls.forward != 0 || controls.strafe != 0;
+  if (bearing && busy) {
+    const float off = std::remainder(*bearing - PlayerYaw(), 360.0f);
+    const float pull = std::min(std::abs(off), aimAssistPull * seconds);
+    rig->look->object().transform().rotation.y += off < 0 ? -pull : pull;
+  }
+}
+
+std::optional<float> LevelWorld::AssistBearing() const {
+  const world::Vec2 me = PlayerPosition();
+  const float yaw = PlayerYaw();
+  std::optional<float> best;
+  float nearest = aimAssistAngle;
+  for (const EnemyBody& e : enemies_) {
+    const engine::GameObject* o = e.object.get();
+    if (!o || !o->activeInHierarchy() || Dead(e)) continue;
+    const world::Vec2 at = Floor(o->WorldPosition());
+    const float bearing = world::YawOf(at - me);
+    const float off = std::abs(std::remainder(bearing - yaw, 360.0f));
+    if (off > nearest || !grid_.HasLineOfSight(me, at)) continue;
+    nearest = off;
+    best = bearing;
+  }
+  return best;
+}
+
+float LevelWorld::VerticalLookSign() const { return engine().Prefs().GetInt(StaticKey::InvertLook, 0) != 0 ? -1.0f : 1.0f; }
+
+float LevelWorld::FieldOfView() const {
+  const auto* keys = engine().services().Get<input::KeyBindings>();
+  const input::FieldOfViewRange range = keys ? keys->fieldOfView() : input::FieldOfViewRange{};
+  return range.Clamp(engine().Prefs().GetFloat(StaticKey::FieldOfView, range.standard));
+}
+
 void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
   const auto rig = Rig();
   if (!rig || !rig->rack) return;
@@ -231,11 +293,11 @@ void LevelWorld::HandleWeapons(const world::PlayerControls& controls) {
       owned.push_back(i);
   if (controls.weaponNumber >= 1 && static_cast<std::size_t>(controls.weaponNumber) <= owned.size())
     rack.SelectSlot(owned[static_cast<std::size_t>(controls.weaponNumber - 1)]);
-  if (controls.wheel != 0 && !owned.empty()) {
+  if (controls.weaponStep != 0 && !owned.empty()) {
     const auto here = std::find(owned.begin(), owned.end(), rack.currentSlot);
     const int n = static_cast<int>(owned.size());
     const int at = here == owned.end() ? 0 : static_cast<int>(here - owned.begin());
-    const int next = ((at + controls.wheel) % n + n) % n;
+    const int next = ((at + controls.weaponStep) % n + n) % n;
     rack.SelectSlot(owned[static_cast<std::size_t>(next)]);
   }
   if (controls.reload) rack.Reload();
@@ -442,6 +504,7 @@ void LevelWorld::FillView(world::View& view) const {
   view.yaw = PlayerYaw();
   view.pitch = PlayerPitch();
   view.wallHeight = wallHeight;
+  view.fieldOfView = FieldOfView();
   // The sprites and their names go over last frame's, in place, so a steady frame allocates
   // nothing.
   std::size_t shown = 0;

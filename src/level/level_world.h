@@ -64,6 +64,12 @@ class LevelWorld : public engine::Behaviour {
   float eyeHeight = 1.1f;
   float wallHeight = 2;
   float lookScale = 0.02f;    // degrees per mouse count at look sensitivity 1
+  float stickTurnSpeed = 30;  // degrees per second, a look stick held full over, at look sensitivity 1
+  float touchLookScale = 0.05f;  // degrees per canvas pixel a finger drags, at look sensitivity 1
+  // --- aim assist, for a stick or a finger (never the mouse), while the player's setting is on
+  float aimAssistAngle = 6;      // degrees from the crosshair to an enemy's middle where it helps
+  float aimAssistSlowdown = 0.5f;  // the look turns at this share of its speed there
+  float aimAssistPull = 8;       // and is drawn towards the enemy by up to this, degrees a second
   // --- the enemies' bodies
   float enemyHeight = 1.8f;
   float enemyHalfWidth = 0.45f;
@@ -108,6 +114,10 @@ class LevelWorld : public engine::Behaviour {
   bool WantsMouseCaptured() const;
   // An enemy that the crosshair rests on, with no spread: its index, or -1.
   int EnemyUnderCrosshair() const;
+  // -1 when the player looks up by moving down (the invert setting), 1 otherwise.
+  float VerticalLookSign() const;
+  // The field of view the player chose, within the controls' range (degrees across 16:9).
+  float FieldOfView() const;
 
   // --- counters since the level started
   std::int32_t shotsFired = 0;
@@ -128,6 +138,10 @@ class LevelWorld : public engine::Behaviour {
   bool Bind();
   void BindEnemies(engine::GameObject& level);
   void MovePlayer(const world::PlayerControls& controls, float seconds);
+  void Look(const world::PlayerControls& controls, float seconds);
+  // The bearing to the living enemy the crosshair is nearest to, within aimAssistAngle and in
+  // sight; nothing when there is none.
+  std::optional<float> AssistBearing() const;
   void HandleWeapons(const world::PlayerControls& controls);
   ShotRecord FireInHand();
   void ThrowGrenade();

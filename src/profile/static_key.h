@@ -48,5 +48,13 @@ struct StaticKey {
   STRIKELINE_STATIC_KEY(LastStoryIndex)         // int, plain: selected story S
   STRIKELINE_STATIC_KEY(LastLevelIndex)         // int, S + stem: selected level L of story S
   STRIKELINE_STATIC_KEY(HotGameAdNo)            // int, plain: promoted game shown
+  // --- the controls page's settings
+  STRIKELINE_STATIC_KEY(InvertLook)             // int, plain: flag, vertical look upside down
+  STRIKELINE_STATIC_KEY(FieldOfView)            // float, plain: degrees across the 16:9 view
+  STRIKELINE_STATIC_KEY(AimAssist)              // int, plain: flag, for a stick or a finger
+  STRIKELINE_STATIC_KEY(Binding)                // int, "Binding." + action (+ "." + i): rebound keys
+  // --- the settings page's own additions
+  STRIKELINE_STATIC_KEY(InterfaceVolume)        // float, plain: interface sounds' own level, 0 to 1
+  STRIKELINE_STATIC_KEY(Difficulty)             // int, plain: index into GameData's difficulties
 #undef STRIKELINE_STATIC_KEY
 };

@@ -84,12 +84,30 @@ void AdsManager::AnswerConsent(bool personalised, std::string_view eventName) {
   engine().SetTimeScale(1);
   SetConsentPanelShown(false);
   LogEvent(eventName);
+  consentRedraw_();
 }
 
 void AdsManager::GDPR_Cancle() {
   engine().SetTimeScale(1);
   if (ads::AdMediation* network = Network()) network->Initialize();
   SetConsentPanelShown(false);
+  consentRedraw_();
+}
+
+void AdsManager::AskConsentAgain() {
+  engine().SetTimeScale(0);
+  SetConsentPanelShown(true);
+}
+
+AdsManager::ConsentAnswer AdsManager::ConsentOnRecord() const {
+  const ads::AdMediation* network = Network();
+  const std::optional<bool> personalised = network ? network->UserConsentPersonalised() : std::nullopt;
+  if (!personalised) return ConsentAnswer::NotAnswered;
+  return *personalised ? ConsentAnswer::Personalised : ConsentAnswer::NonPersonalised;
+}
+
+void AdsManager::SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
+  consentRedraw_.Set(owner, std::move(redraw));
 }
 
 void AdsManager::ShowBanner() {
@@ -133,12 +151,7 @@ void AdsManager::ShowRewardedVideo(RewardType rType, AdPlacement placement) {
 }
 
 void AdsManager::SetMenuHeaderRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {
-  menuHeaderOwner_ = owner;
-  menuHeaderRedraw_ = std::move(redraw);
-}
-
-void AdsManager::RedrawMenuHeader() const {
-  if (menuHeaderOwner_ && menuHeaderRedraw_) menuHeaderRedraw_();
+  menuHeaderRedraw_.Set(owner, std::move(redraw));
 }
 
 bool AdsManager::CheckRewardedVideoAvaliable() const {
@@ -157,7 +170,7 @@ void AdsManager::onRewardedVideoFinished(bool completed) {
       break;
     case RewardType::Cash:
       if (GameEconomy::instance) GameEconomy::instance->AddCash(rewardAmount);
-      RedrawMenuHeader();
+      menuHeaderRedraw_();
       engine().Log("Cash Add . . . .");
       break;
     case RewardType::NoReward:
@@ -185,6 +198,7 @@ const auto kAdsManager = engine::Register<AdsManager>("AdsManager")
                              .Method("Personal", &AdsManager::Personal)
                              .Method("Random", &AdsManager::Random)
                              .Method("GDPR_Cancle", &AdsManager::GDPR_Cancle)
+                             .Method("AskConsentAgain", &AdsManager::AskConsentAgain)
                              .Method("ShowBanner", &AdsManager::ShowBanner)
                              .Method("HideBanner", &AdsManager::HideBanner)
                              .Method("ShowInterstitial", static_cast<void (AdsManager::*)()>(&AdsManager::ShowInterstitial))

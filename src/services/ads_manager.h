@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/owned_hook.h"
 #include "profile/single_instance.h"
 
 namespace ads {
@@ -64,6 +65,16 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void Random();       // non-personalised ads, recorded
   void GDPR_Cancle();  // closed without an answer: nothing recorded, asked again next start
 
+  // --- The question again, from the settings: the panel opens and the game clock stands still
+  // --- until one of its buttons is pressed, exactly as at the first start. An answer replaces
+  // --- the one on record; closing it keeps that one.
+  void AskConsentAgain();
+  enum class ConsentAnswer { NotAnswered, Personalised, NonPersonalised };
+  ConsentAnswer ConsentOnRecord() const;
+  // Run after every press of the panel's buttons while `owner` lives (the settings screen shows
+  // the answer on record).
+  void SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw);
+
   // --- Requests of the game
   void ShowBanner();  // bottom, smart banner
   void HideBanner();
@@ -97,8 +108,7 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void LogEvent(std::string_view eventName) const;
   void LogAdEvent(std::string_view eventName, std::string_view adType, AdPlacement placement, bool shown,
                   const RewardType* reward) const;
-  void RedrawMenuHeader() const;
 
-  engine::Ref<engine::Behaviour> menuHeaderOwner_;
-  std::function<void()> menuHeaderRedraw_;
+  engine::OwnedHook<> menuHeaderRedraw_;
+  engine::OwnedHook<> consentRedraw_;
 };

@@ -5,7 +5,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/clip_library.h"
 #include "platform/sound/sound_kit.h"
-#include "profile/static_key.h"
+#include "services/volume_levels.h"
 
 namespace {
 constexpr float kFullVolume = 1.0f;
@@ -50,12 +50,7 @@ void AudioClipFiles::AfterRegistration() {
 }
 
 void AudioClipFiles::SettingGlobalSoundAndMusicVolume() {
-  sound::SoundKit* kit = Kit();
-  if (!kit) return;
-  const prefs::PrefStore& prefs = engine().Prefs();
-  kit->SetGlobalSoundsVolume(prefs.GetFloat(StaticKey::GlobalSoundsVolume, kFullVolume));
-  kit->SetGlobalUISoundsVolume(prefs.GetFloat(StaticKey::GlobalUISoundsVolume, kFullVolume));
-  kit->SetGlobalMusicVolume(prefs.GetFloat(StaticKey::GlobalMusicVolume, kFullVolume));
+  if (sound::SoundKit* kit = Kit()) ApplyVolumeLevels(*kit, StoredVolumeLevels(engine().Prefs()));
 }
 
 void AudioClipFiles::PlayUIButtonSound() {
@@ -94,8 +89,7 @@ void AudioClipFiles::PauseAllMusic() {
 
 void AudioClipFiles::ResumeAllMusic() {
   // Back to the player's own setting: music switched off stays off after a pause.
-  if (sound::SoundKit* kit = Kit())
-    kit->SetGlobalMusicVolume(engine().Prefs().GetFloat(StaticKey::GlobalMusicVolume, kFullVolume));
+  if (sound::SoundKit* kit = Kit()) kit->SetGlobalMusicVolume(StoredVolumeLevels(engine().Prefs()).music);
 }
 
 namespace {

@@ -48,7 +48,8 @@ class AudioClipFiles : public PersistentSingleInstance<AudioClipFiles> {
   std::vector<std::int32_t> storyMusicFileId;   // the last start of each story track
   std::vector<sound::AudioHandle> storyMusicFileAudio;  // the preparation's start of each story track
 
-  // Applies the stored GlobalSoundsVolume, GlobalUISoundsVolume and GlobalMusicVolume (fallback 1).
+  // Applies the stored GlobalSoundsVolume, GlobalUISoundsVolume and GlobalMusicVolume (fallback 1);
+  // interface sounds also under their own InterfaceVolume (services/volume_levels.h).
   void SettingGlobalSoundAndMusicVolume();
   // Cuts any interface sound still playing, then plays the click at full volume.
   void PlayUIButtonSound();

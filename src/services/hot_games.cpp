@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/catalogue_lookup.h"
-#include "frontend/service_calls.h"
-#include "frontend/web_link.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/static_key.h"
+#include "services/service_calls.h"
+#include "services/web_link.h"
 
 namespace hotGameData {
 
@@ -61,8 +61,8 @@ void HotGames::UpdateHotGame() {
 void HotGames::GoToHotGameLink() {
   analytics::EventParams params = {{"game", engine().Prefs().GetInt(StaticKey::HotGameAdNo, 0)}};
   if (const auto* game = StoredGame(*this)) {
-    frontend::OpenWebLink(engine(), game->url);
+    services::OpenWebLink(engine(), game->url);
     params["url"] = game->url;
   }
-  frontend::LogEvent(engine(), "Hot_Game_Link_Clicked", params);
+  services::LogEvent(engine(), "Hot_Game_Link_Clicked", params);
 }

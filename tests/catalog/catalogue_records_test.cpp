@@ -4,6 +4,8 @@
 #include "catalog/quest_records.h"
 #include "catalog/store_data.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/static_key.h"
 
 namespace {
 
@@ -176,3 +178,40 @@ TEST(CatalogueContent, SecondGameDataIsDiscardedAndTheFirstCatalogueStays) {
 }
 
 }  // namespace
+
+TEST(CatalogueContent, TheChosenDifficultyIsTheStoredOneWithNormalForNoneAndNothingForAStrangerOne) {
+  engine::Engine e;
+  e.AddSceneText("Boot", R"({"objects":[{"name":"Data","behaviours":[{"type":"GameData","allStoryInformation":[],
+    "allDifficultyInformation":[
+      {"difficultyName":"Easy","difficultyDescription":"Softer","enemyDamage":0.5,"enemyFirstShotDelay":1},
+      {"difficultyName":"Normal"},
+      {"difficultyName":"Hard","enemyDamage":2,"enemyAccuracy":1.5,"enemyReaction":0.5}]}]}]})");
+  e.LoadScene("Boot");
+  e.Step(0.1);
+  const GameData* data = GameData::instance.get();
+  ASSERT_NE(data, nullptr) << (e.LogLines().empty() ? "" : e.LogLines().front());
+  ASSERT_EQ(data->allDifficultyInformation.size(), 3u);
+  EXPECT_FLOAT_EQ(data->allDifficultyInformation[0].enemyFirstShotDelay, 1);
+  EXPECT_FLOAT_EQ(data->allDifficultyInformation[1].enemyDamage, 1) << "a factor left out is as tuned";
+  EXPECT_FLOAT_EQ(data->allDifficultyInformation[2].enemyReaction, 0.5f);
+
+  struct Case {
+    const char* stored;  // nullptr: no choice stored
+    int value;
+    const char* chosen;  // nullptr: none
+  } const cases[] = {{nullptr, 0, "Normal"}, {"Easy", 0, "Easy"}, {"Hard", 2, "Hard"}, {"too far", 3, nullptr},
+                     {"negative", -1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    if (c.stored) e.Prefs().SetInt(StaticKey::Difficulty, c.value);
+    const auto lines = e.LogLines().size();
+    const Difficulty::DifficultyInformation* chosen = data->getChosenDifficulty();
+    if (!c.chosen) {
+      EXPECT_EQ(chosen, nullptr);
+      EXPECT_EQ(e.LogLines().size(), lines + 1) << "a stored choice the content lacks is logged";
+    } else {
+      ASSERT_NE(chosen, nullptr);
+      EXPECT_EQ(chosen->difficultyName, c.chosen);
+    }
+  }
+}

@@ -471,6 +471,12 @@ const BreakCase kBreakCases[] = {
     {"ShortcutToNoAction",
      [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/PauseButton", "KeyShortcut")["action"] = "pawse"; },
      "StoryDustwall.json", "/GameUI/HUD/PauseButton", "KeyShortcut.action", "\"pawse\" is not an action of controls.json"},
+    {"TouchButtonOfNoAction",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/TouchControls/Layout/Fire", "TouchControl")["action"] = "shoot"; },
+     "StoryDustwall.json", "/GameUI/HUD/TouchControls/Layout/Fire", "TouchControl.action", "\"shoot\" is not an action of controls.json"},
+    {"TouchControlOfNoRole",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/TouchControls/Layout/LookArea", "TouchControl")["role"] = "swipe"; },
+     "StoryDustwall.json", "/GameUI/HUD/TouchControls/Layout/LookArea", "TouchControl.role", "\"swipe\" is not \"stick\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckContent, OneThingBroken, testing::ValuesIn(kBreakCases),

@@ -11,7 +11,8 @@ namespace {
 bool Same(const world::PlayerControls& a, const world::PlayerControls& b) {
   return a.forward == b.forward && a.strafe == b.strafe && a.sprint == b.sprint && a.lookX == b.lookX &&
          a.lookY == b.lookY && a.fire == b.fire && a.reload == b.reload && a.weaponNumber == b.weaponNumber &&
-         a.wheel == b.wheel && a.throwGrenade == b.throwGrenade;
+         a.weaponStep == b.weaponStep && a.throwGrenade == b.throwGrenade && a.stickLookX == b.stickLookX &&
+         a.stickLookY == b.stickLookY && a.touchLookX == b.touchLookX && a.touchLookY == b.touchLookY;
 }
 
 TEST(BotHands, WhatTheBotGivesIsWhatTheLevelTakes) {
@@ -26,7 +27,7 @@ TEST(BotHands, WhatTheBotGivesIsWhatTheLevelTakes) {
       {.forward = 1, .sprint = true, .lookX = 12.5f, .lookY = -3, .fire = true},
       {.forward = 1, .sprint = true, .lookX = -0.25f, .fire = true},
       {.forward = 0.2f, .strafe = -0.7f, .reload = true},
-      {.forward = -0.6f, .strafe = 0.7f, .weaponNumber = 2, .wheel = 1, .throwGrenade = true},
+      {.forward = -0.6f, .strafe = 0.7f, .weaponNumber = 2, .weaponStep = 1, .throwGrenade = true},
       {},
       {.fire = true},
   };

@@ -38,6 +38,13 @@ struct Screen {
 const std::vector<const char*> kMenuScreens = {"/Canvas/MenuScreen",   "/Canvas/MedalScreen",  "/Canvas/ScoreScreen",
                                                "/Canvas/InventoryScreen", "/Canvas/StoreScreen", "/Canvas/StoryAndLevelScreen",
                                                "/Canvas/SettingScreen", "/Canvas/ExitScreen"};
+// The menu's screens but `open`, for a part of a screen shown with its screen.
+std::vector<const char*> MenuScreensBut(const char* open) {
+  std::vector<const char*> others;
+  for (const char* screen : kMenuScreens)
+    if (std::string(screen) != open) others.push_back(screen);
+  return others;
+}
 const std::vector<const char*> kLevelScreens = {"/GameUI/PauseScreen", "/GameUI/CompleteScreen", "/GameUI/FailScreen"};
 
 class ShippedGame : public ::testing::Test {
@@ -177,7 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"14-level-failed.jsonl", "/GameUI/FailScreen", "/GameUI/FailScreen/Heading", kLevelScreens},
                       // A pop-up shows over the screen it came from.
                       Screen{"15-purchase-done.jsonl", "/Canvas/PopUpSuccessfulScreen",
-                             "/Canvas/PopUpSuccessfulScreen/Frame/Title"}),
+                             "/Canvas/PopUpSuccessfulScreen/Frame/Title"},
+                      Screen{"19-settings-sound.jsonl", "/Canvas/SettingScreen/Panel/SoundPage", "/Canvas/SettingScreen/Title",
+                             MenuScreensBut("/Canvas/SettingScreen")},
+                      Screen{"20-consent-again.jsonl", "/AdsManager/ConsentCanvas/GDPR", "/AdsManager/ConsentCanvas/GDPR/Title"},
+                      Screen{"21-level-locked.jsonl", "/Canvas/StoryAndLevelScreen/Detail/LockedNotice",
+                             "/Canvas/StoryAndLevelScreen/Header/Title", MenuScreensBut("/Canvas/StoryAndLevelScreen")},
+                      Screen{"22-level-under-fire.jsonl", "/GameUI/HUD/DamageMarkers/Marker0", "/GameUI/HUD/TopBar/LevelTimeText",
+                             kLevelScreens}),
     [](const ::testing::TestParamInfo<Screen>& info) {
       std::string name = fs::path(info.param.script).stem().string();
       for (char& c : name)

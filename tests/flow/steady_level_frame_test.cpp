@@ -12,7 +12,7 @@
 #include "flow/bot_run.h"
 #include "level/bot_pilot.h"
 #include "level/level_world.h"
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 #include "platform/enemyai/enemy_vitals.h"
 #include "platform/render/world_pictures.h"
 #include "platform/shooter/rig_vitals.h"
@@ -44,7 +44,7 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
   if (shooter::WeaponSlot* grenades = rig->rack->Slot(shooter::WeaponRack::kGrenadeSlot)) grenades->reserveAmmo = 0;
   for (const level::EnemyBody& body : world->enemies())
     if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e12f;
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   screen.SetPictures(render::LoadWorldPictures(kContent, [](const std::string&) {}));
   level::BotPilot pilot(7);
   flow::BotHands hands(e, game->app().input());  // as the bot plays: its decisions as input events

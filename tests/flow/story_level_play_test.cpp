@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "flow/bot_run.h"
+#include "flow/world_screen.h"
 #include "level/bound_button.h"
 #include "level/game_controller.h"
 #include "level/level_world.h"
 #include "level/radar.h"
-#include "level/world_screen.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/input/player_input.h"
 #include "platform/shooter/rig_vitals.h"
 #include "scenarios/player_moves.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(StoryLevelPlay, LowGraphicsDrawTheViewAtHalfResolution) {
     if (HasFatalFailure()) return;
     // The HUD's radar is painted over the view at full resolution: off for this look at the view.
     if (auto* radar = game_->app().engine().FindBehaviour<level::Radar>()) radar->SetEnabled(false);
-    level::WorldScreen screen;
+    flow::WorldScreen screen;
     const world::FrameBuffer* view = screen.Draw(game_->app().engine(), 320, 180);
     ASSERT_NE(view, nullptr);
     bool blocks = true;  // every 2x2 block one colour

@@ -131,7 +131,13 @@ constexpr const char* kCanvas = R"json(
       {"name":"AutoFireOn","behaviours":[{"type":"Image"},{"type":"Button","onClick":[{"target":"/Menu","method":"Menu.AutoFireOnButtonClicked"}]}]},
       {"name":"AutoFireOff","behaviours":[{"type":"Image"},{"type":"Button","onClick":[{"target":"/Menu","method":"Menu.AutoFireOffButtonClicked"}]}]},
       {"name":"Aim","behaviours":[{"type":"Slider","value":0.5,"minValue":0,"maxValue":1,
-        "onValueChanged":[{"target":"/Menu","method":"Menu.AIMSensitivityButtonClicked"}]}]}]},
+        "onValueChanged":[{"target":"/Menu","method":"Menu.AIMSensitivityButtonClicked"}]}]},
+      {"name":"MusicVolume","behaviours":[{"type":"Slider","value":1,"minValue":0,"maxValue":1,
+        "onValueChanged":[{"target":"/Menu","method":"Menu.MusicVolumeSliderChanged"}]}]},
+      {"name":"EffectsVolume","behaviours":[{"type":"Slider","value":1,"minValue":0,"maxValue":1,
+        "onValueChanged":[{"target":"/Menu","method":"Menu.EffectsVolumeSliderChanged"}]}]},
+      {"name":"InterfaceVolume","behaviours":[{"type":"Slider","value":1,"minValue":0,"maxValue":1,
+        "onValueChanged":[{"target":"/Menu","method":"Menu.InterfaceVolumeSliderChanged"}]}]}]},
     {"name":"LoadingScreen","children":[
       {"name":"Bar","behaviours":[{"type":"Image","fillAmount":0}]},{"name":"Percent","behaviours":[{"type":"Text"}]}]},
     {"name":"ExitScreen","behaviours":[{"type":"OnShowScreen"}],"children":[
@@ -157,7 +163,8 @@ constexpr const char* kManagers = R"json(
     "musicOn":"/Canvas/SettingScreen/MusicOn","musicOff":"/Canvas/SettingScreen/MusicOff",
     "graphicHigh":"/Canvas/SettingScreen/GraphicHigh","graphicLow":"/Canvas/SettingScreen/GraphicLow",
     "autoFireOn":"/Canvas/SettingScreen/AutoFireOn","autoFireOff":"/Canvas/SettingScreen/AutoFireOff",
-    "aimSensitivity":"/Canvas/SettingScreen/Aim",
+    "aimSensitivity":"/Canvas/SettingScreen/Aim","musicVolume":"/Canvas/SettingScreen/MusicVolume",
+    "effectsVolume":"/Canvas/SettingScreen/EffectsVolume","interfaceVolume":"/Canvas/SettingScreen/InterfaceVolume",
     "inventoryContent":"/Canvas/InventoryScreen/Content","inventoryRef":"/Canvas/InventoryScreen/EntryRef",
     "invMedalText":"/Canvas/InventoryScreen/Medal","invCashText":"/Canvas/InventoryScreen/Cash",
     "invGernadeText":"/Canvas/InventoryScreen/Grenade","invHealthText":"/Canvas/InventoryScreen/Health",
@@ -210,7 +217,7 @@ std::string MenuSceneText(bool firstRun) {
   return Replace(text, "WEAPONS", kWeapons);
 }
 
-MenuSceneTest::MenuSceneTest() {
+MenuSceneTest::MenuSceneTest() : kit(std::make_unique<sound::testing::CaptureBackend>(&mixed)) {
   analytics = std::make_unique<analytics::AnalyticsService>(folder.path(), [this](const std::string& line) { e.Log(line); });
   e.services().Provide(analytics.get());
   e.services().Provide(&kit);

@@ -21,6 +21,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/sound/clip_library.h"
 #include "platform/sound/sound_kit.h"
+#include "platform/sound/sound_test_support.h"
 #include "services/audio_clip_files.h"
 #include "services/hot_games.h"
 
@@ -63,6 +64,7 @@ class MenuSceneTest : public ::testing::Test {
 
   test_support::TempFolder folder;
   engine::Engine e;
+  std::vector<float> mixed;  // every block the kit has mixed, interleaved stereo
   sound::SoundKit kit;
   std::unique_ptr<sound::ClipLibrary> clips;
   std::unique_ptr<analytics::AnalyticsService> analytics;

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "frontend/list_index.h"
-#include "frontend/web_link.h"
 #include "platform/engine/engine.h"
+#include "services/web_link.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ TEST(ListIndex, NothingSelectedIsIgnored) {
 }
 
 TEST(WebLink, QueryValuesAreEncodedAndTheBaseLosesItsTrailingSlash) {
-  EXPECT_EQ(frontend::WithQuery("https://s.example/", "/store/apps/details", "id", "games.strikeline.fps"),
+  EXPECT_EQ(services::WithQuery("https://s.example/", "/store/apps/details", "id", "games.strikeline.fps"),
             "https://s.example/store/apps/details?id=games.strikeline.fps");
-  EXPECT_EQ(frontend::WithQuery("https://s.example", "/p", "id", "a&b=c d/é"), "https://s.example/p?id=a%26b%3Dc%20d%2F%C3%A9");
+  EXPECT_EQ(services::WithQuery("https://s.example", "/p", "id", "a&b=c d/é"), "https://s.example/p?id=a%26b%3Dc%20d%2F%C3%A9");
 }
 
 }  // namespace

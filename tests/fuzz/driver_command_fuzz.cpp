@@ -2,7 +2,7 @@
 // answer, one line of JSON with "ok" (and "error" when not ok), and never a fault. The input is
 // a list of lines, run against a small scene of widgets, with the game's own commands added
 // (outside a level "kit" reads its arguments and then refuses) and the input commands (taps, keys
-// by any name, mouse motion, "locate") on a key table of their own.
+// by any name, mouse motion, fingers, sticks, "locate") on a key table of their own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +40,10 @@ constexpr const char* kControls = R"({"actions": {
   "moveForward": ["W"], "moveBack": ["S"], "strafeLeft": ["A"], "strafeRight": ["D"], "sprint": ["Left Shift"],
   "fire": ["Mouse Left"], "reload": ["R"], "throwGrenade": ["G"], "weapon1": ["1"], "weapon2": ["2"], "weapon3": ["3"],
   "weapon4": ["4"], "weapon5": ["5"], "weapon6": ["6"], "weapon7": ["7"], "weapon8": ["8"], "weapon9": ["9"],
-  "freeCursor": ["Left Alt"], "back": ["Escape"], "fullScreen": ["F11"], "screenshot": ["F12"], "pause": ["P"]}})";
+  "freeCursor": ["Left Alt"], "back": ["Escape"], "fullScreen": ["F11"], "screenshot": ["F12"], "pause": ["P"],
+  "previousWeapon": ["Wheel Down"], "nextWeapon": ["Wheel Up", "Pad Y"], "menuUp": ["Up"], "menuDown": ["Down"],
+  "menuLeft": ["Left"], "menuRight": ["Right"], "menuConfirm": ["Return", "Pad A"]},
+ "rebindable": ["reload", "fire"]})";
 
 constexpr std::size_t kMaxLines = 64;
 constexpr double kMaxFrames = 64;  // a fuzz input that asks for a day of frames only wastes time
@@ -82,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   automation::AutomationDriver driver(engine);
   flow::AddGameCommands(driver);
   std::string error;
-  static const input::KeyBindings keys = *input::KeyBindings::FromJson(Json::parse(kControls), "controls.json", &error);
-  input::PlayerInput hands(engine, keys, [] { return input::PlayerInput::LevelState{}; });
+  static const auto keys = input::KeyBindings::FromJson(Json::parse(kControls), "controls.json", &error);
+  Require(keys.has_value(), "the fuzz key table is refused", "", error);
+  input::PlayerInput hands(engine, *keys, [] { return input::PlayerInput::LevelState{}; });
   flow::AddInputCommands(driver, hands);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -109,6 +109,57 @@ TEST_F(LevelWorldTest, MouseLookScalesWithLookSensitivity) {
   EXPECT_NEAR(World()->PlayerYaw(), 90 + 10 - 20, 1e-3f);
 }
 
+// A look stick is a turning speed; the invert setting turns the vertical look upside down for
+// every device; and aim assist helps a stick or a finger aim at an enemy near the crosshair
+// while the player aims or moves, never a mouse, never with the setting off.
+TEST_F(LevelWorldTest, StickLookInvertAndAimAssist) {
+  json objects = json::array({Spawn(1.5, 1.5, 90), EnemyObject(2, 5.5, 1.5, "heavy")});
+  Play(world_test::RoomMap(8, 6, {}, objects));
+  auto& yaw = Rig().look->object().transform().rotation.y;  // 0: the enemy under the crosshair
+  yaw = 0;
+  const float ahead = World()->PlayerYaw();
+  Frames(30, {.stickLookX = 1});  // half a second full over, 30 degrees a second at sensitivity 1
+  EXPECT_NEAR(World()->PlayerYaw() - ahead, 0.5f * 30 * 5, 1.0f);
+
+  const float pitch = World()->PlayerPitch();
+  Frames(1, {.lookY = 10});
+  EXPECT_GT(World()->PlayerPitch(), pitch) << "down is down";
+  e.Prefs().SetInt("InvertLook", 1);
+  const float inverted = World()->PlayerPitch();
+  Frames(1, {.lookY = 10});
+  EXPECT_LT(World()->PlayerPitch(), inverted) << "the mouse, inverted";
+  Frames(1, {.stickLookY = 1});
+  EXPECT_LT(World()->PlayerPitch(), inverted) << "the stick, inverted";
+  e.Prefs().SetInt("InvertLook", 0);
+
+  // The crosshair 4 degrees off the enemy.
+  const struct {
+    const char* what;
+    world::PlayerControls controls;
+    int setting;
+    bool pulled;
+  } cases[] = {
+      {"a stick aiming", {.stickLookY = 0.01f, .aimAssist = true}, 1, true},
+      {"a finger moving the player", {.forward = 0.01f, .aimAssist = true}, 1, true},
+      {"the mouse", {.lookY = 0.01f, .aimAssist = false}, 1, false},
+      {"the setting off", {.stickLookY = 0.01f, .aimAssist = true}, 0, false},
+      {"hands off the controls", {.aimAssist = true}, 1, false},
+  };
+  for (const auto& c : cases) {
+    e.Prefs().SetInt("AimAssist", c.setting);
+    yaw = 4;
+    Frames(15, c.controls);
+    const float off = std::abs(std::remainder(World()->PlayerYaw() - ahead, 360.0f));
+    if (c.pulled) EXPECT_LT(off, 3.0f) << c.what;
+    else EXPECT_NEAR(off, 4.0f, 0.01f) << c.what;
+  }
+  // Far off the crosshair, no help at all.
+  e.Prefs().SetInt("AimAssist", 1);
+  yaw = 30;
+  Frames(15, {.stickLookY = 0.01f, .aimAssist = true});
+  EXPECT_NEAR(World()->PlayerYaw() - ahead, 30, 0.01f);
+}
+
 TEST_F(LevelWorldTest, AHitHighOnTheSpriteIsAHeadShotReportedWithTheWeaponsDistance) {
   json objects = json::array({Spawn(1.5, 1.5, 90), EnemyObject(2, 5.5, 1.5, "rifleman")});  // 8 units ahead
   Play(world_test::RoomMap(8, 6, {}, objects));
@@ -264,9 +315,9 @@ TEST_F(LevelWorldTest, WeaponKeysChooseOwnedWeaponsAndLowGraphicsHalveTheView) {
   EXPECT_EQ(World()->View().weapon, world::HeldWeapon::Pistol);
   Frames(1, {.weaponNumber = 7});  // no seventh: nothing changes
   EXPECT_EQ(Rig().rack->currentSlot, 4);
-  Frames(1, {.wheel = 1});  // past the last owned weapon, back to the first
+  Frames(1, {.weaponStep = 1});  // past the last owned weapon, back to the first
   EXPECT_EQ(Rig().rack->currentSlot, 2);
-  Frames(1, {.wheel = -1});
+  Frames(1, {.weaponStep = -1});
   EXPECT_EQ(Rig().rack->currentSlot, 4);
   EXPECT_FALSE(World()->View().halfResolution);
   e.Prefs().SetInt("GraphicHighLow", 0);
@@ -291,13 +342,13 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
 
 }  // namespace
 
-#include "level/world_screen.h"
+#include "flow/world_screen.h"
 
 namespace {
 
 TEST_F(LevelWorldTest, TheWorldScreenDrawsTheLevelAsThePlayerSeesIt) {
   Play(world_test::RoomMap(8, 6, {}, json::array({Spawn(1.5, 1.5, 90)})));
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   const world::FrameBuffer* view = screen.Draw(e, 64, 36);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->pixels.size(), 64u * 36u);
@@ -309,7 +360,7 @@ TEST(WorldScreen, OutsideALevelItStandsAside) {
   e.AddSceneText("Menu", R"({"objects": [{"name": "Canvas"}]})");
   e.LoadScene("Menu");
   e.Step(kFrame);
-  level::WorldScreen screen;
+  flow::WorldScreen screen;
   EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
   EXPECT_EQ(e.FindBehaviour<level::LevelWorld>(), nullptr);
 }

@@ -89,6 +89,8 @@ TEST_F(DriverGameCommands, BadKitRequestsAreRefusedAndChangeNothing) {
       {{{"action", "damage_player"}}, "missing argument \"amount\""},
       {{{"action", "damage_player"}, {"amount", 0}}, "\"amount\""},
       {{{"action", "damage_player"}, {"amount", -5}}, "\"amount\""},
+      {{{"action", "damage_player"}, {"amount", 5}, {"bearing", 400}}, "\"bearing\""},
+      {{{"action", "damage_player"}, {"amount", 5}, {"bearing", "left"}}, "\"bearing\""},
       {{{"action", "fire"}, {"shots", -1}}, "\"shots\""},
       {{{"action", "select_slot"}, {"slot", 99}}, "99"},
       {{{"action", "select_slot"}, {"slot", 0}}, "0"},

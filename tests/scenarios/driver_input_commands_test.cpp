@@ -74,6 +74,10 @@ TEST_F(DriverInputCommands, BadRequestsAreRefusedAndChangeNothing) {
       {Cmd("mouse_move", {{"dx", 3}, {"x", 4}}), "move by \"dx\" and \"dy\""},
       {Cmd("mouse_move", {{"dx", 3}}), "\"dy\""},
       {Cmd("wheel", {{"notches", 0.5}}), "\"notches\""},
+      {Cmd("touch", {{"phase", "press"}, {"x", 5}, {"y", 5}}), "\"down\", \"move\" or \"up\""},
+      {Cmd("touch", {{"phase", "down"}, {"x", 5}, {"y", 721}}), "a canvas y from 0 to 720"},
+      {Cmd("stick", {{"axis", "sideways"}, {"value", 0.5}}), "\"moveForward\", \"moveRight\""},
+      {Cmd("stick", {{"axis", "moveForward"}, {"value", 1.5}}), "a stick position from -1 to 1"},
   };
   const Json before = State();
   for (const auto& c : cases) {

@@ -27,7 +27,7 @@ namespace scenario {
 namespace {
 
 constexpr const char* kSettingsButton = "/Canvas/MenuScreen/SettingsButton";
-constexpr const char* kAutoFireOff = "/Canvas/SettingScreen/Panel/AutoFireRow/AutoFireOff";
+constexpr const char* kAutoFireOff = "/Canvas/SettingScreen/Panel/GamePage/AutoFireRow/AutoFireOff";
 constexpr const char* kSettingsBack = "/Canvas/SettingScreen/BackButton";
 constexpr int kMostPlayFrames = 120 * 60;
 constexpr int kFramesBetweenClicks = 8;  // a player's finger, and above the carbine's rate of fire

@@ -251,7 +251,8 @@ class WindowHands {
   }
 
   void Send(const SDL_Event& event) {
-    const input::WindowEvent translated = input::Translate(event, box_, app_->input().bindings());
+    const input::WindowEvent translated =
+        input::Translate(event, input::WindowGeometry{box_, 1, 1600, 900}, app_->input().bindings());
     if (translated.input) app_->input().Handle(*translated.input);
   }
   void MoveTo(engine::Vec2 canvas) {

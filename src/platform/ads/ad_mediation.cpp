@@ -16,9 +16,14 @@ std::string_view AdOnShowName(AdOnShow ad) {
 
 AdMediation::AdMediation(prefs::PrefStore& store, LogSink log) : store_(store), log_(std::move(log)) {}
 
-bool AdMediation::UserConsentWasSet() const {
-  const std::int32_t answer = store_.GetInt(kUserConsentKey, 0);
-  return answer == kConsentPersonalised || answer == kConsentNonPersonalised;
+bool AdMediation::UserConsentWasSet() const { return UserConsentPersonalised().has_value(); }
+
+std::optional<bool> AdMediation::UserConsentPersonalised() const {
+  switch (store_.GetInt(kUserConsentKey, 0)) {
+    case kConsentPersonalised: return true;
+    case kConsentNonPersonalised: return false;
+    default: return std::nullopt;
+  }
 }
 
 void AdMediation::SetUserConsent(bool accept) {

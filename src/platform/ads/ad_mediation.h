@@ -46,6 +46,8 @@ class AdMediation {
   bool UserConsentWasSet() const;
   // True: personalised ads; false: non-personalised. Written to the store at once.
   void SetUserConsent(bool accept);
+  // The answer on record: true personalised, false non-personalised, nothing before an answer.
+  std::optional<bool> UserConsentPersonalised() const;
 
   // --- Set-up; every ad request before it is ignored with one log line
   void Initialize();

@@ -24,7 +24,8 @@ bool EnemyWeapon::ShootAt(shooter::RigVitals& target) {
   pace_.Fired(now, roundsPerSecond);
   if (auto* sound = object().Get<shooter::AudioSource>()) sound->Play();
   const float chance = accuracy > 0 ? (accuracy < 1 ? accuracy : 1) : 0;
-  if (engine().RandomRange(0, kChanceSteps) < static_cast<int>(chance * kChanceSteps)) target.TakeDamage(damagePerShot);
+  if (engine().RandomRange(0, kChanceSteps) < static_cast<int>(chance * kChanceSteps))
+    target.TakeDamageFrom(damagePerShot, object().WorldPosition());
   return true;
 }
 

@@ -143,9 +143,9 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeBuilder<T> Register(std::string name) {
+TypeBuilder<T> Register(std::string name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   static_assert(std::is_base_of_v<Behaviour, T>);
-  TypeInfo& info = TypeRegistry::Get().Add(std::move(name));
+  TypeInfo& info = TypeRegistry::Get().Add(std::move(name), typeid(T), file, line);
   info.create = [] { return std::unique_ptr<Behaviour>(new T()); };
   // A type that cannot be copied is left out of copies of its object (logged at the copy).
   if constexpr (std::is_copy_constructible_v<T>)

@@ -1,5 +1,9 @@
 #include "platform/engine/reflection.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "platform/engine/behaviour.h"
 #include "platform/engine/game_object.h"
 
@@ -38,17 +42,36 @@ const MethodInfo* TypeInfo::Method(std::string_view method_name) const {
   return nullptr;
 }
 
+namespace {
+std::string DemangledName(const char* mangled) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : mangled;
+  std::free(readable);
+  return out;
+}
+}  // namespace
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry registry;
   return registry;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name) {
+TypeInfo& TypeRegistry::Add(std::string name, const std::type_info& type, const char* file, int line) {
+  const std::string place = std::string(file) + ":" + std::to_string(line);
   auto& slot = types_[name];
   if (!slot) {
     slot = std::make_unique<TypeInfo>();
     slot->name = std::move(name);
+    slot->registered_at = place;
+    type_of_.emplace(slot.get(), std::type_index(type));
+    return *slot;
   }
+  const auto known = type_of_.find(slot.get());
+  if (known != type_of_.end() && known->second != std::type_index(type))
+    throw DuplicateTypeName("behaviour type name \"" + slot->name + "\" is registered twice: by " +
+                            DemangledName(known->second.name()) + " at " + slot->registered_at + " and by " +
+                            DemangledName(type.name()) + " at " + place);
   return *slot;
 }
 

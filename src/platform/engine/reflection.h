@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -100,6 +101,7 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  std::string registered_at;  // "file:line" of the registration, for messages
   std::function<std::unique_ptr<Behaviour>()> create;
   std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
   std::function<bool(const Behaviour&)> is_instance;
@@ -113,10 +115,22 @@ struct TypeInfo {
   const MethodInfo* Method(std::string_view method_name) const;
 };
 
+// Two different types registered under one name: scene data could not say which it means.
+class DuplicateTypeName : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class TypeRegistry {
  public:
   static TypeRegistry& Get();
-  TypeInfo& Add(std::string name);
+  // The type's registration, made on its first call. The same type may come again (its entry is
+  // returned); another type under a taken name throws DuplicateTypeName naming both places, and
+  // registrations run from static initialisers, so the game stops at start-up with that message.
+  // The place defaults to the caller's (the builtins, as the clang of the fuzz build has no
+  // std::source_location).
+  TypeInfo& Add(std::string name, const std::type_info& type, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE());
   void Index(const std::type_info& type, const TypeInfo& info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(const std::type_info& type) const;
@@ -125,6 +139,7 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
   std::map<std::type_index, const TypeInfo*> by_type_;
+  std::map<const TypeInfo*, std::type_index> type_of_;
 };
 
 // Record types (catalogue entries): their fields, in registration order.

@@ -1,6 +1,7 @@
 #pragma once
 // The actions the game's own code asks the key bindings for. The controls file binds each to its
-// keys; buttons on screen name further actions of their own (KeyShortcut.action).
+// keys; buttons on screen name further actions of their own (KeyShortcut.action) and the touch
+// screen's buttons theirs (TouchControl.action).
 #include <array>
 #include <string_view>
 
@@ -18,17 +19,30 @@ inline constexpr std::string_view kThrowGrenade = "throwGrenade";
 // "weapon1" .. "weapon9": the n-th owned weapon
 inline constexpr std::array<std::string_view, 9> kWeapons{"weapon1", "weapon2", "weapon3", "weapon4", "weapon5",
                                                           "weapon6", "weapon7", "weapon8", "weapon9"};
+inline constexpr std::string_view kPreviousWeapon = "previousWeapon";
+inline constexpr std::string_view kNextWeapon = "nextWeapon";
 // Held: the mouse is the widgets' while play goes on.
 inline constexpr std::string_view kFreeCursor = "freeCursor";
+// The HUD's pause button (and the pause screen's resume); pressed too when a controller is
+// unplugged in play.
+inline constexpr std::string_view kPause = "pause";
+// --- on screens with a free pointer: the focus moves between buttons and sliders, and is pressed
+inline constexpr std::string_view kMenuUp = "menuUp";
+inline constexpr std::string_view kMenuDown = "menuDown";
+inline constexpr std::string_view kMenuLeft = "menuLeft";
+inline constexpr std::string_view kMenuRight = "menuRight";
+inline constexpr std::string_view kMenuConfirm = "menuConfirm";
 // --- everywhere
 inline constexpr std::string_view kBack = "back";  // the device's back key, outside a level
 inline constexpr std::string_view kFullScreen = "fullScreen";
 inline constexpr std::string_view kScreenshot = "screenshot";
 
 // Every action above: a controls file must name each of them.
-inline constexpr std::array<std::string_view, 21> kRequired{
-    kMoveForward, kMoveBack, kStrafeLeft, kStrafeRight, kSprint, kFire, kReload, kThrowGrenade,
-    kWeapons[0],  kWeapons[1], kWeapons[2], kWeapons[3], kWeapons[4], kWeapons[5], kWeapons[6], kWeapons[7],
-    kWeapons[8],  kFreeCursor, kBack,       kFullScreen, kScreenshot};
+inline constexpr std::array<std::string_view, 29> kRequired{
+    kMoveForward, kMoveBack,    kStrafeLeft,  kStrafeRight, kSprint,     kFire,       kReload,
+    kThrowGrenade, kWeapons[0], kWeapons[1],  kWeapons[2],  kWeapons[3], kWeapons[4], kWeapons[5],
+    kWeapons[6],  kWeapons[7],  kWeapons[8],  kPreviousWeapon, kNextWeapon, kFreeCursor, kPause,
+    kMenuUp,      kMenuDown,    kMenuLeft,    kMenuRight,   kMenuConfirm, kBack,      kFullScreen,
+    kScreenshot};
 
 }  // namespace input::action

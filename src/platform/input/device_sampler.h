@@ -1,9 +1,12 @@
 #pragma once
 // A level's controls gathered from input events over one frame: keys and buttons are held from
 // their down event to their up event, presses count once per frame (a tap that goes down and up
-// between two frames still counts), mouse motion and wheel notches add up until the frame takes
-// them, and analog axes hold their place. The key bindings say which key does what.
+// between two frames still counts), mouse motion, finger motion and wheel notches add up until
+// the frame takes them, and analog axes hold their place. The key bindings say which key does
+// what; the touch screen's buttons hold and press actions by name.
 #include <bitset>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/input/input_event.h"
@@ -17,21 +20,29 @@ class DeviceSampler {
   // `mouse_captured`: the level holds the mouse, so its motion looks; otherwise motion is the
   // pointer's and is not kept.
   void Handle(const InputEvent& event, bool mouse_captured);
+  // A touch button: its action is held while a finger stays on it, and pressed once when it lands.
+  void HoldAction(std::string_view action, bool held);
+  void PressAction(std::string_view action);
+  // A finger dragged over the look area, in canvas pixels.
+  void AddTouchLook(engine::Vec2 motion);
   // This frame's controls; presses, motion and wheel start again from nothing. Fire and look
   // count only while the level holds the mouse.
   world::PlayerControls TakeFrame(const KeyBindings& keys, bool mouse_captured);
-  // Lets go of every key, button and axis (the window lost the keyboard: their up events go
-  // elsewhere).
+  // Lets go of every key, button, touch button and axis (the window lost the keyboard: their up
+  // events go elsewhere).
   void ReleaseAll();
   bool Held(std::string_view action, const KeyBindings& keys) const;
+  float AxisAt(Axis axis) const { return axes_[static_cast<int>(axis)]; }
 
  private:
-  bool Pressed(std::string_view action, const KeyBindings& keys) const;
+  int Presses(std::string_view action, const KeyBindings& keys) const;
 
   std::bitset<kKeyCodeCount> held_;
-  std::vector<KeyCode> pressed_;  // first down events this frame, in order
+  std::vector<KeyCode> pressed_;  // first down events this frame, in order (wheel notches too)
+  std::set<std::string, std::less<>> held_actions_;
+  std::vector<std::string> pressed_actions_;
   engine::Vec2 look_;
-  std::int32_t wheel_ = 0;
+  engine::Vec2 touch_look_;
   float axes_[kAxisCount] = {};
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// One thing a player's hands did, whoever reports it: the window from SDL's events, the
-// automation driver from its commands, the bot from its decisions. Everything that reaches the
-// game goes through PlayerInput::Handle as one of these, so all three play the same way.
+// One thing a player's hands did, whoever reports it: the window from SDL's events (keyboard,
+// mouse, game controllers, fingers), the automation driver from its commands, the bot from its
+// decisions. Everything that reaches the game goes through PlayerInput::Handle as one of these,
+// so all of them play the same way, and a recording of these events replays any device.
 #include <cstdint>
 
 #include "platform/engine/math.h"
@@ -9,18 +10,31 @@
 
 namespace input {
 
-// Analog controls that hold a position until moved again (a stick, or the bot's steering).
-enum class Axis { MoveForward, MoveRight };
-inline constexpr int kAxisCount = 2;
+// Analog controls that hold a position until moved again (a controller's sticks, the touch
+// screen's move stick, or the bot's steering), -1 .. 1 as the hand holds them: the dead zone
+// and the response curve are the game's to apply.
+enum class Axis {
+  MoveForward,  // up on the move stick
+  MoveRight,
+  LookRight,    // the look stick
+  LookDown,
+};
+inline constexpr int kAxisCount = 4;
 
 struct InputEvent {
   enum class Kind {
-    KeyDown,      // a key or a mouse button went down (`key`; `point` for a mouse button)
+    KeyDown,      // a key, a mouse button or a controller's button or trigger went down (`key`;
+                  // `point` for a mouse button)
     KeyUp,        // and came up again
     PointerMove,  // the mouse moved: `point` is where the pointer now is, `motion` the counts moved
     Wheel,        // `wheel` notches, forward positive
     AxisMove,     // `axis` now stands at `value`, -1 .. 1
     FocusLost,    // the window lost the keyboard: whatever was held is let go
+    TouchDown,    // finger `finger` touched the screen at `point`
+    TouchMove,    // and moved to `point`
+    TouchUp,      // and left the screen at `point`
+    PadLost,      // a game controller was unplugged (its buttons' up events and its sticks'
+                  // return to rest come before this)
   };
   Kind kind = Kind::FocusLost;
   KeyCode key = 0;
@@ -30,6 +44,7 @@ struct InputEvent {
   std::int32_t wheel = 0;
   Axis axis = Axis::MoveForward;
   float value = 0;
+  std::int64_t finger = 0;  // touches: which finger, for as long as it stays on the screen
 
   static InputEvent Down(KeyCode key, engine::Vec2 point = {}) { return Of(Kind::KeyDown, key, point); }
   static InputEvent Up(KeyCode key, engine::Vec2 point = {}) { return Of(Kind::KeyUp, key, point); }
@@ -50,6 +65,13 @@ struct InputEvent {
     return e;
   }
   static InputEvent FocusGone() { return Of(Kind::FocusLost, 0, {}); }
+  static InputEvent Touch(Kind kind, std::int64_t finger, engine::Vec2 point) {
+    InputEvent e = Of(kind, 0, point);
+    e.finger = finger;
+    return e;
+  }
+  static InputEvent PadGone() { return Of(Kind::PadLost, 0, {}); }
+  bool IsTouch() const { return kind == Kind::TouchDown || kind == Kind::TouchMove || kind == Kind::TouchUp; }
 
  private:
   static InputEvent Of(Kind kind, KeyCode key, engine::Vec2 point) {

@@ -1,6 +1,9 @@
 #include "platform/input/key_shortcut.h"
 
+#include <optional>
+
 #include "platform/engine/engine.h"
+#include "platform/input/device_in_use.h"
 #include "platform/input/key_bindings.h"
 
 namespace input {
@@ -8,9 +11,21 @@ namespace {
 const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut")
                               .Field("action", &KeyShortcut::action)
                               .Field("hint", &KeyShortcut::hint)
-                              .Field("hintFormat", &KeyShortcut::hintFormat);
+                              .Field("hintFormat", &KeyShortcut::hintFormat)
+                              .Field("badge", &KeyShortcut::badge);
 
 constexpr std::string_view kKeyMark = "{key}";
+
+// The controller's keys while the player plays with one, none while a finger plays (it taps the
+// button itself), the keyboard's and mouse's otherwise.
+std::optional<KeyFamily> FamilyShown(const engine::Engine& engine, std::uint64_t* version) {
+  const auto* devices = engine.services().Get<DeviceInUse>();
+  *version = devices ? devices->version() : 0;
+  if (!devices || devices->device() == Device::KeyboardMouse) return KeyFamily::KeyboardMouse;
+  if (devices->device() == Device::Pad) return KeyFamily::Pad;
+  return std::nullopt;
+}
+
 }  // namespace
 
 namespace {
@@ -31,7 +46,9 @@ void KeyShortcut::OnDisable() { std::erase(EnabledList(), this); }
 
 void KeyShortcut::OnFrame() {
   const auto* keys = engine().services().Get<KeyBindings>();
-  if (keys && keys->version() != shown_version_) ShowHint();
+  std::uint64_t devices = 0;
+  FamilyShown(engine(), &devices);
+  if (keys && (keys->version() != shown_version_ || devices != shown_devices_)) ShowHint();
 }
 
 void KeyShortcut::ShowHint() {
@@ -39,11 +56,13 @@ void KeyShortcut::ShowHint() {
   engine::Text* text = hint.get();
   if (!keys || !text) return;
   shown_version_ = keys->version();
-  const std::string key = keys->HintOf(action);
+  const std::optional<KeyFamily> family = FamilyShown(engine(), &shown_devices_);
+  const std::string key = family ? keys->HintOf(action, *family) : std::string();
   std::string shown = hintFormat;
   if (const auto at = shown.find(kKeyMark); at != std::string::npos) shown.replace(at, kKeyMark.size(), key);
   // Nothing bound: no hint rather than a format with a hole in it.
   text->text = key.empty() ? std::string() : shown;
+  if (engine::GameObject* under = badge.get(); under && under->activeSelf() == key.empty()) under->SetActive(!key.empty());
 }
 
 }  // namespace input

@@ -2,8 +2,9 @@
 // A key for a button on screen. While its object's button is drawn and interactable, a key bound
 // to `action` presses it as a tap would (PlayerInput looks for these). `hint`, when set, shows the
 // key on the button ("H", "Esc") through `hintFormat`, where "{key}" stands for the key; it is
-// written again whenever the bindings change. On an object without a button it is a hint alone
-// ("Hold {key} for the cursor").
+// written again whenever the bindings change, and shows the controller's button while the
+// player plays with one. On an object without a button it is a hint alone ("Hold {key} for the
+// cursor").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class KeyShortcut : public engine::Behaviour {
   std::string action;
   engine::Ref<engine::Text> hint;
   std::string hintFormat = "{key}";
+  engine::ObjectHandle badge;  // what the hint sits on: hidden with it when no key is shown
 
   // The shortcuts enabled now (in every engine of the process), so that a key press can tell
   // at once whether any button listens to it.
@@ -32,6 +34,7 @@ class KeyShortcut : public engine::Behaviour {
  private:
   void ShowHint();
   std::uint32_t shown_version_ = 0;  // of the bindings the hint was written from; 0: not yet
+  std::uint64_t shown_devices_ = 0;  // of the device in use it was written for
 };
 
 }  // namespace input

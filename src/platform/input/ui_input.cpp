@@ -34,6 +34,17 @@ const ads::AdMediation* AdOnShow(const engine::Engine& engine) {
 
 }  // namespace
 
+std::optional<std::string> PressAdButton(ads::AdMediation& ads, render::AdButton button) {
+  // The button was found shown just now, so the network accepts the end it asks for.
+  switch (button) {
+    case render::AdButton::CloseInterstitial: return ads.Close();
+    case render::AdButton::SkipVideo: return ads.Finish(false);
+    case render::AdButton::CloseVideo: return ads.Finish(true);
+    case render::AdButton::None: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 void UiInput::Move(engine::Vec2 point) {
   if (AdOnShow(engine_)) {
     hovered_ = {};
@@ -64,12 +75,7 @@ void UiInput::Release(engine::Vec2 point) {
   const render::AdButton pressed_ad = std::exchange(pressed_ad_, render::AdButton::None);
   if (auto* ads = engine_.services().Get<ads::AdMediation>(); ads && ads->OnShow() != ads::AdOnShow::None) {
     if (pressed_ad == render::AdButton::None || render::AdButtonAt(*ads, point) != pressed_ad) return;
-    // The button was found shown just now, so the network accepts the end it asks for.
-    std::optional<std::string> refused;
-    if (pressed_ad == render::AdButton::CloseInterstitial) refused = ads->Close();
-    if (pressed_ad == render::AdButton::SkipVideo) refused = ads->Finish(false);
-    if (pressed_ad == render::AdButton::CloseVideo) refused = ads->Finish(true);
-    if (refused) engine_.Log(*refused);
+    if (const auto refused = PressAdButton(*ads, pressed_ad)) engine_.Log(*refused);
     return;
   }
   if (pressed.IsNull()) return;

@@ -113,10 +113,14 @@ void UiRenderer::Draw(const PointerFeedback& pointer, const world::FrameBuffer* 
     }
   }
 
+  // The focus goes over everything of its screen, so a widget's own children never hide it.
+  if (!pointer.focused.IsNull())
+    if (const auto drawn = FindDrawn(nodes, *pointer.focused.get())) DrawFocusRing(drawn->rect);
   const auto* ads = engine_.services().Get<ads::AdMediation>();
   if (ads) {
     DrawBanner(*this, *ads);
     DrawAdOverlay(*this, *ads);
+    if (pointer.adFocused && ShownAdButton(*ads) != AdButton::None) DrawFocusRing(AdButtonRect(ShownAdButton(*ads)));
   }
   if (const auto* notices = engine_.services().Get<NoticeBoard>()) DrawNotices(*this, *notices, ads ? BannerRect(*ads) : CanvasRect{}, under != nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -302,6 +306,21 @@ void UiRenderer::DrawButtonLook(const UiNode& node, const engine::Button& button
   const engine::ObjectHandle self = node.object->handle();
   if (!button.interactable || !(pointer.hovered == self)) return;
   FillRect(node.rect, pointer.pressed == self ? engine::Color{0, 0, 0, 60} : engine::Color{255, 255, 255, 40});
+}
+
+void UiRenderer::DrawFocusRing(const CanvasRect& rect) {
+  // Amber outside, a dark line inside it: it reads on light and dark buttons alike.
+  constexpr float kOuter = 4, kInner = 2, kGap = 3;
+  constexpr engine::Color kRing{255, 196, 64, 255}, kEdge{18, 24, 30, 220};
+  const CanvasRect outer{rect.x - kGap - kOuter, rect.y - kGap - kOuter, rect.w + 2 * (kGap + kOuter), rect.h + 2 * (kGap + kOuter)};
+  const auto frame = [this](const CanvasRect& r, float width, engine::Color color) {
+    FillRect({r.x, r.y, r.w, width}, color);
+    FillRect({r.x, r.y + r.h - width, r.w, width}, color);
+    FillRect({r.x, r.y + width, width, r.h - 2 * width}, color);
+    FillRect({r.x + r.w - width, r.y + width, width, r.h - 2 * width}, color);
+  };
+  frame(outer, kOuter, kRing);
+  frame({outer.x + kOuter, outer.y + kOuter, outer.w - 2 * kOuter, outer.h - 2 * kOuter}, kInner, kEdge);
 }
 
 void UiRenderer::FillRect(const CanvasRect& rect, engine::Color color) { FillPixels(letterbox_.ToPixels(rect), color); }

@@ -26,6 +26,8 @@ namespace render {
 struct PointerFeedback {
   engine::ObjectHandle hovered;  // the button under the pointer
   engine::ObjectHandle pressed;  // the button the pointer went down on
+  engine::ObjectHandle focused;  // the widget the keys' or a controller's focus is on, while it shows
+  bool adFocused = false;        // the focus is on the shown ad's button
 };
 
 class UiRenderer {
@@ -47,6 +49,8 @@ class UiRenderer {
 
   // --- primitives in canvas coordinates, for the window's own overlays
   void FillRect(const CanvasRect& rect, engine::Color color);
+  // The outline that shows where the keys' or a controller's focus is, around `rect`.
+  void DrawFocusRing(const CanvasRect& rect);
   void DrawLabel(const std::string& text, int font_size, engine::Color color, const CanvasRect& rect,
                  engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
 

@@ -61,6 +61,13 @@ Line InputJson(const Input& input) {
     case Kind::Wheel: return Line{{"wheel", e.wheel}};
     case Kind::AxisMove: return Line{{"axis", kAxisNames[static_cast<std::size_t>(e.axis)]}, {"value", e.value}};
     case Kind::FocusLost: return Line{{"focusLost", true}};
+    case Kind::TouchDown:
+    case Kind::TouchMove:
+    case Kind::TouchUp:
+      return Line{{"touch", e.kind == Kind::TouchDown ? "down" : e.kind == Kind::TouchMove ? "move" : "up"},
+                  {"finger", e.finger},
+                  {"at", Point(e.point)}};
+    case Kind::PadLost: return Line{{"padLost", true}};
   }
   return Line::object();
 }
@@ -167,6 +174,22 @@ InputEvent EventOf(const Json& entry, const std::string& what) {
       return InputEvent::Stick(static_cast<input::Axis>(i), value);
     }
     throw BadLine(what + ": no axis is called \"" + name + "\"");
+  }
+  if (entry.contains("touch")) {
+    AllowOnly(entry, {"touch", "finger", "at"}, what);
+    const std::string phase = String(entry, "touch", what);
+    const Kind kind = phase == "down"   ? Kind::TouchDown
+                      : phase == "move" ? Kind::TouchMove
+                      : phase == "up"   ? Kind::TouchUp
+                                        : throw BadLine(what + ": \"touch\" is not \"down\", \"move\" or \"up\"");
+    const Json& finger = Field(entry, "finger", what);
+    if (!finger.is_number_integer()) throw BadLine(what + ": \"finger\" is not a whole number");
+    return InputEvent::Touch(kind, finger.get<std::int64_t>(), PointOf(Field(entry, "at", what), what + " \"at\""));
+  }
+  if (entry.contains("padLost")) {
+    AllowOnly(entry, {"padLost"}, what);
+    if (entry["padLost"] != true) throw BadLine(what + ": \"padLost\" is not true");
+    return InputEvent::PadGone();
   }
   if (entry.contains("focusLost")) {
     AllowOnly(entry, {"focusLost"}, what);

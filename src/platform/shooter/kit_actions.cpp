@@ -33,12 +33,23 @@ void CollectAudio(const engine::GameObject& object, json& out) {
 
 }  // namespace
 
-KitAnswer DamagePlayer(engine::Engine& engine, float amount) {
+KitAnswer DamagePlayer(engine::Engine& engine, float amount, std::optional<float> bearing) {
   if (!(amount > 0) || !std::isfinite(amount)) return KitAnswer::Fail("amount must be a positive number");
+  if (bearing && !std::isfinite(*bearing)) return KitAnswer::Fail("bearing must be a number of degrees");
   auto rig = PlayerRig::Find(engine);
   if (!rig) return KitAnswer::Fail(kNoRig);
   if (!rig->vitals) return KitAnswer::Fail(MissingPart("RigVitals", PlayerRig::kBodyName));
-  rig->vitals->TakeDamage(amount);
+  if (!bearing) {
+    rig->vitals->TakeDamage(amount);
+  } else {
+    constexpr float kShooterDistance = 10;
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    const double turn = (rig->Yaw() + *bearing) * kRadiansPerDegree;
+    engine::Vec3 from = rig->root->WorldPosition();
+    from.x += static_cast<float>(std::sin(turn)) * kShooterDistance;  // yaw 0 looks along +z
+    from.z += static_cast<float>(std::cos(turn)) * kShooterDistance;
+    rig->vitals->TakeDamageFrom(amount, from);
+  }
   return KitAnswer::Ok({{"currentHealth", rig->vitals->currentHealth}, {"dead", rig->vitals->IsDead()}});
 }
 

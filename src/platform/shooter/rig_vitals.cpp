@@ -40,6 +40,18 @@ void RigVitals::TakeDamage(float amount) {
   }
 }
 
+void RigVitals::TakeDamageFrom(float amount, const engine::Vec3& from) {
+  if (dead_ || !(amount > 0)) return;
+  ++directed_hurts_;
+  hurts_from_[directed_hurts_ % kKeptHurts] = from;
+  TakeDamage(amount);
+}
+
+const engine::Vec3* RigVitals::HurtFrom(std::uint32_t number) const {
+  if (number == 0 || number > directed_hurts_ || directed_hurts_ - number >= kKeptHurts) return nullptr;
+  return &hurts_from_[number % kKeptHurts];
+}
+
 void RigVitals::OnEnable() { TrackedObjects::Add(handle()); }
 void RigVitals::OnDisable() { TrackedObjects::Remove(handle()); }
 

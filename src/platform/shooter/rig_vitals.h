@@ -3,7 +3,11 @@
 // hurt and aim. A hurt shows the pain overlay for a short while and plays the body's audio
 // source; health at 0 or below reports the player's death to the level once, and the rig stays
 // dead.
+#include <array>
+#include <cstdint>
+
 #include "platform/engine/behaviour.h"
+#include "platform/engine/math.h"
 
 namespace shooter {
 
@@ -26,7 +30,16 @@ class RigVitals : public engine::Behaviour {
   void HealBy(float amount) { Heal(amount, false); }
   // Loses `amount` hit points (positive amounts only), down to 0, and shows the pain overlay.
   void TakeDamage(float amount);
+  // A hurt that came from a place (an enemy's shot): as TakeDamage, and the place is kept so the
+  // HUD can show where the fire comes from.
+  void TakeDamageFrom(float amount, const engine::Vec3& from);
   bool IsDead() const { return dead_; }
+  // How many hurts from a place the rig has taken, and where hurt number `number` (1 the first)
+  // came from: the last kKeptHurts are kept, so several shooters in one frame each show; an older
+  // or a later number has none.
+  static constexpr std::uint32_t kKeptHurts = 8;
+  std::uint32_t DirectedHurts() const { return directed_hurts_; }
+  const engine::Vec3* HurtFrom(std::uint32_t number) const;
 
  protected:
   void OnEnable() override;
@@ -38,6 +51,8 @@ class RigVitals : public engine::Behaviour {
 
   bool dead_ = false;
   float pain_left_ = 0;  // seconds until the overlay hides; 0 when not timing
+  std::uint32_t directed_hurts_ = 0;
+  std::array<engine::Vec3, kKeptHurts> hurts_from_{};  // hurt n at n % kKeptHurts
 };
 
 }  // namespace shooter

@@ -68,10 +68,12 @@ EnemyIntent EnemyBrain::Think(const EnemySenses& senses, float seconds) {
     const Vec2 towards = Unit(senses.player - senses.self);
     if (distance > tuning_.keepDistance + 1) out.velocity = towards * tuning_.walkSpeed;
     else if (distance < tuning_.keepDistance - 1) out.velocity = towards * -tuning_.walkSpeed;
-    out.shoot = true;
+    in_sights_ += seconds;
+    out.shoot = in_sights_ >= tuning_.firstShotDelay;
     facing_ = YawOf(towards);
   } else {
     state_ = EnemyState::Chase;
+    in_sights_ = 0;
     // Round the walls when the level knows the way; straight at the last sighting otherwise.
     Vec2 way = senses.pathToPlayer;
     if (Length(way) < 0.5f) way = Unit(last_seen_ - senses.self);

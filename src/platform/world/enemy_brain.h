@@ -17,6 +17,7 @@ struct EnemyTuning {
   float walkSpeed = 1.5f;   // world units per second on patrol and while holding distance
   float runSpeed = 3.2f;    // while chasing
   float patrolSeconds = 3;  // one leg of a patrol, then back
+  float firstShotDelay = 0; // seconds the player must be in its sights before its first shot
 };
 
 struct EnemySenses {
@@ -61,6 +62,7 @@ class EnemyBrain {
   float leg_left_ = 0;
   Vec2 patrol_direction_;
   Vec2 last_seen_;
+  float in_sights_ = 0;  // seconds the player has been in its sights without a break
 };
 
 }  // namespace world

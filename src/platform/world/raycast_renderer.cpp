@@ -76,6 +76,16 @@ int RowsBefore(std::int64_t v, std::int64_t step, std::int64_t end, int most) {
 
 }  // namespace
 
+float FocalLength(const View& view, int height) {
+  const float half_across = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
+  const float wide = static_cast<float>(height) * 16.0f / 9.0f;
+  return std::max(wide, 1.0f) / 2 / half_across;
+}
+
+float AngleAcross(const View& view, int width, int height) {
+  return 2 * std::atan(static_cast<float>(width) / 2 / FocalLength(view, height)) / kDegrees;
+}
+
 void RaycastRenderer::Render(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& target) {
   if (target.width <= 0 || target.height <= 0) return;
   if (!view.halfResolution || target.width < 2 || target.height < 2) {

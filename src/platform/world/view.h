@@ -22,7 +22,7 @@ struct View {
   float eyeHeight = 1;
   float yaw = 0;    // degrees
   float pitch = 0;  // degrees, positive looks down
-  float fieldOfView = 66;  // degrees, across the screen
+  float fieldOfView = 66;  // degrees across a 16:9 view (see FocalLength)
   float wallHeight = 2;
   std::vector<SpriteView> sprites;
   HeldWeapon weapon = HeldWeapon::None;
@@ -30,5 +30,12 @@ struct View {
   bool hitMarker = false;
   bool halfResolution = false;  // the low graphics setting
 };
+
+// How far the screen stands from the eye, in pixels of a view `height` pixels high: the field of
+// view spans the width of a 16:9 view as high as this one, so a wider window sees more at the
+// sides and a narrower one less, while what shows above and below stays the same.
+float FocalLength(const View& view, int height);
+// The angle the view spans across its `width`, in degrees.
+float AngleAcross(const View& view, int width, int height);
 
 }  // namespace world

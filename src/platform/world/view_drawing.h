@@ -56,8 +56,9 @@ struct Projection {
   Vec2 dir, right;     // along the view and across it, to the right
 
   Projection(const View& view, int width, int height) {
-    halfFov = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
-    focal = (static_cast<float>(width) / 2) / halfFov;
+    // The field of view spans the width of a 16:9 view as high as this one (see FocalLength).
+    focal = FocalLength(view, height);
+    halfFov = (static_cast<float>(width) / 2) / focal;
     horizon = static_cast<float>(height) / 2 - std::tan(std::clamp(view.pitch, -89.0f, 89.0f) * kDegrees) * focal;
     above = view.wallHeight - view.eyeHeight;
     below = view.eyeHeight;

@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "platform/engine/engine_fixture.h"
 
@@ -137,6 +140,44 @@ TEST_F(MethodCall, ABehaviourAddedWithoutARegistrationStillHasAType) {
   engine::GameObject& copy = e.Instantiate(o, nullptr);  // used to follow a null type
   EXPECT_NE(copy.Get<Unregistered>(), nullptr);
   EXPECT_FALSE(added.StartSequence("Anything"));
+}
+
+
+// Another type that wants a name already taken.
+class Impostor : public engine::Behaviour {};
+
+std::string DuplicateMessage(const std::function<void()>& registration) {
+  try {
+    registration();
+  } catch (const engine::DuplicateTypeName& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+TEST(Registration, ASecondTypeUnderATakenNameFailsNamingBothTypesAndPlaces) {
+  engine::TypeRegistry registry;
+  const int first = __LINE__ + 1;
+  engine::TypeInfo& crate = registry.Add("Box", typeid(Crate));
+  EXPECT_EQ(&registry.Add("Box", typeid(Crate)), &crate) << "the same type again is the same entry";
+
+  const int second = __LINE__ + 1;
+  const std::string message = DuplicateMessage([&] { registry.Add("Box", typeid(Impostor)); });
+  const std::string file = std::filesystem::path(__FILE__).filename().string();
+  for (const std::string& part : {std::string("\"Box\" is registered twice"), std::string("enginetest::(anonymous namespace)::Crate"),
+                                  std::string("enginetest::(anonymous namespace)::Impostor"),
+                                  file + ":" + std::to_string(first), file + ":" + std::to_string(second)})
+    EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+  EXPECT_EQ(registry.Find("Box"), &crate) << "the first registration stands";
+  EXPECT_EQ(registry.Find(typeid(Impostor)), nullptr);
+}
+
+TEST(Registration, TheSharedRegistryRefusesATakenNameAndKnowsWhereEachTypeWasRegistered) {
+  const std::string message = DuplicateMessage([] { engine::Register<Impostor>("Crate"); });
+  EXPECT_NE(message.find("reflection_test.cpp:"), std::string::npos) << message;
+  EXPECT_NE(message.find("Impostor"), std::string::npos) << message;
+  ASSERT_NE(engine::TypeRegistry::Get().Find("Crate"), nullptr);
+  EXPECT_EQ(engine::TypeRegistry::Get().Find("Crate"), engine::TypeRegistry::Get().Find(typeid(Crate)));
 }
 
 }  // namespace

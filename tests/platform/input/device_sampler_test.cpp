@@ -31,7 +31,8 @@ struct SamplerCase {
 bool Same(const world::PlayerControls& a, const world::PlayerControls& b) {
   return a.forward == b.forward && a.strafe == b.strafe && a.sprint == b.sprint && a.lookX == b.lookX &&
          a.lookY == b.lookY && a.fire == b.fire && a.reload == b.reload && a.weaponNumber == b.weaponNumber &&
-         a.wheel == b.wheel && a.throwGrenade == b.throwGrenade;
+         a.weaponStep == b.weaponStep && a.throwGrenade == b.throwGrenade && a.stickLookX == b.stickLookX &&
+         a.stickLookY == b.stickLookY && a.touchLookX == b.touchLookX && a.touchLookY == b.touchLookY;
 }
 
 TEST(DeviceSampler, HeldKeysLastUntilReleasedAndPressesCountInOneFrameOnly) {
@@ -55,7 +56,7 @@ TEST(DeviceSampler, HeldKeysLastUntilReleasedAndPressesCountInOneFrameOnly) {
        {{.weaponNumber = 3}, {.weaponNumber = 7}, {.weaponNumber = 5}, none}},
       {"motion and wheel add up within a frame", true,
        {{Motion(3, -1), Motion(4, -1), InputEvent::Scroll(1), InputEvent::Scroll(1)}, {InputEvent::Scroll(-1)}, {}},
-       {{.lookX = 7, .lookY = -2, .wheel = 2}, {.wheel = -1}, none}},
+       {{.lookX = 7, .lookY = -2, .weaponStep = 2}, {.weaponStep = -1}, none}},
       {"a stick holds its place and adds to the keys, within -1 .. 1", true,
        {{InputEvent::Stick(input::Axis::MoveForward, 0.4f), InputEvent::Stick(input::Axis::MoveRight, -0.7f)},
         {},

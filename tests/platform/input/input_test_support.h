@@ -1,7 +1,7 @@
 #pragma once
 // A key table for the input tests, written out here so that a change to the shipped controls
 // does not move these tests: WASD, Shift, the left button fires, R, G, the digits, Alt frees the
-// pointer, Escape is both the back key and the pause and resume buttons' key, H a button's key.
+// pointer, Escape is both the back key and the pause and resume buttons' key, the arrows and Enter move and press the focus, H a button's key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,8 @@ inline const char* kControls = R"({"actions": {
   "weapon1": ["1", "Keypad 1"], "weapon2": ["2"], "weapon3": ["3"], "weapon4": ["4"], "weapon5": ["5"],
   "weapon6": ["6"], "weapon7": ["7", "Keypad 7"], "weapon8": ["8"], "weapon9": ["9"],
   "freeCursor": ["Left Alt"], "back": ["Escape"], "fullScreen": ["F11"], "screenshot": ["F12"],
-  "pause": ["Escape"], "resume": ["Escape"], "healthPack": ["H"]},
+  "pause": ["Escape"], "healthPack": ["H"], "previousWeapon": ["Wheel Down"], "nextWeapon": ["Wheel Up"],
+  "menuUp": ["Up"], "menuDown": ["Down"], "menuLeft": ["Left"], "menuRight": ["Right"], "menuConfirm": ["Return"]},
  "labels": {"Escape": "Esc"}})";
 
 inline input::KeyBindings Controls() {

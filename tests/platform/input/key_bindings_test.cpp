@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "input_test_support.h"
+#include "platform/input/actions.h"
 #include "support/temp_folder.h"
 
 namespace input_test {
@@ -77,8 +78,83 @@ TEST(KeyBindings, TheShippedControlsBindEveryAction) {
   std::string error;
   const auto keys = input::KeyBindings::Load(std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content", &error);
   ASSERT_TRUE(keys) << error;
-  for (const char* action : {"moveForward", "fire", "freeCursor", "pause", "resume", "healthPack", "healthVideo", "back"})
-    EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  for (std::string_view action : input::action::kRequired) EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  for (const char* action : {"healthPack", "healthVideo"}) EXPECT_FALSE(keys->KeysOf(action).empty()) << action;
+  // Every rebindable action has a key of each family a player may hold, so no swap can strand one.
+  for (const std::string& action : keys->RebindableActions())
+    EXPECT_FALSE(keys->KeysOf(action, input::KeyFamily::KeyboardMouse).empty()) << action;
+}
+
+// A stick at rest never quite centres: nothing inside the dead zone, then the rest of the travel
+// from 0 to 1 along the curve, in the stick's own direction.
+TEST(StickShape, DeadZoneThenCurveKeepingTheDirection) {
+  const input::StickShape shape{0.2f, 2.0f};
+  const struct {
+    engine::Vec2 raw;
+    engine::Vec2 want;
+  } cases[] = {
+      {{0, 0}, {0, 0}},
+      {{0.19f, 0}, {0, 0}},          // inside the dead zone
+      {{0.12f, 0.12f}, {0, 0}},      // radial: 0.17 from the middle
+      {{0.6f, 0}, {0.25f, 0}},       // half the travel past it, squared
+      {{0, -1}, {0, -1}},            // full over
+      {{0.8f, 0.8f}, {0.7071f, 0.7071f}},  // past the edge: full, on the diagonal
+  };
+  for (const auto& c : cases) {
+    const engine::Vec2 got = shape.Apply(c.raw);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3f) << c.raw.x << ", " << c.raw.y;
+    EXPECT_NEAR(got.y, c.want.y, 1e-3f) << c.raw.x << ", " << c.raw.y;
+  }
+}
+
+// Rebinding: the action's keys of that family become the one key; an action that had it gets
+// the old key back in its place, and nothing is left without a key.
+TEST(KeyBindings, RebindingSwapsAndRefusesWhatWouldLoseAKey) {
+  using Outcome = input::KeyBindings::Rebinding::Outcome;
+  const char* controls = R"({"actions": {
+      "moveForward": ["W"], "moveBack": ["S"], "strafeLeft": ["A"], "strafeRight": ["D"],
+      "sprint": ["Left Shift", "Right Shift", "Pad Left Stick"], "fire": ["Mouse Left", "Pad Right Trigger"],
+      "reload": ["R", "Pad X"], "throwGrenade": ["G"], "weapon1": ["1"], "weapon2": ["2"], "weapon3": ["3"],
+      "weapon4": ["4"], "weapon5": ["5"], "weapon6": ["6"], "weapon7": ["7"], "weapon8": ["8"], "weapon9": ["9"],
+      "previousWeapon": ["Wheel Down"], "nextWeapon": ["Wheel Up"], "freeCursor": ["Left Alt"],
+      "pause": ["Escape"], "menuUp": ["Up"], "menuDown": ["Down"], "menuLeft": ["Left"], "menuRight": ["Right"],
+      "menuConfirm": ["Return"], "back": ["Escape"], "fullScreen": ["F11"], "screenshot": ["F12"]},
+    "rebindable": ["moveForward", "moveBack", "sprint", "fire", "reload", "throwGrenade", "pause", "nextWeapon"]})";
+  const struct {
+    const char* what;
+    const char* action;
+    const char* key;
+    Outcome outcome;
+    std::vector<std::pair<const char*, std::vector<const char*>>> after;  // each action's keys then
+  } cases[] = {
+      {"a free key", "reload", "T", Outcome::Done, {{"reload", {"Pad X", "T"}}}},
+      {"another's key: swapped", "reload", "W", Outcome::Done, {{"reload", {"Pad X", "W"}}, {"moveForward", {"R"}}}},
+      {"from two keys to one; the other gets the first back", "sprint", "S", Outcome::Done,
+       {{"sprint", {"Pad Left Stick", "S"}}, {"moveBack", {"Left Shift"}}}},
+      {"the controller's family alone", "reload", "Pad Right Trigger", Outcome::Done,
+       {{"reload", {"R", "Pad Right Trigger"}}, {"fire", {"Mouse Left", "Pad X"}}}},
+      {"a mouse button", "throwGrenade", "Mouse Left", Outcome::Done, {{"throwGrenade", {"Mouse Left"}}, {"fire", {"G", "Pad Right Trigger"}}}},
+      {"the key it has", "reload", "R", Outcome::Unchanged, {{"reload", {"R", "Pad X"}}}},
+      {"the window's key", "reload", "F11", Outcome::Reserved, {{"reload", {"R", "Pad X"}}}},
+      {"an action not offered", "back", "T", Outcome::NotRebindable, {{"back", {"Escape"}}}},
+      {"a fixed action keeps its key", "reload", "Escape", Outcome::Done,
+       {{"reload", {"Pad X", "Escape"}}, {"pause", {"R"}}, {"back", {"Escape"}}}},
+      // A controller's first key for an action that had none of the family: nothing to give back.
+      {"nothing to give back", "moveForward", "Pad X", Outcome::OnlyKeyOfOther, {{"reload", {"R", "Pad X"}}}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto keys = input::KeyBindings::FromJson(nlohmann::json::parse(controls), "controls.json", &error);
+    ASSERT_TRUE(keys) << error;
+    EXPECT_EQ(keys->Rebind(c.action, K(c.key)).outcome, c.outcome) << c.what;
+    for (const auto& [action, want] : c.after) {
+      std::vector<input::KeyCode> codes;
+      for (const char* name : want) codes.push_back(K(name));
+      EXPECT_EQ(keys->KeysOf(action), codes) << c.what << ": " << action;
+    }
+    keys->ResetToDefaults();
+    EXPECT_FALSE(keys->Rebound(c.action)) << c.what;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
 
 TEST(WindowEvents, ClosingAndTheWindowsOwnKeysAreRequestsAndGoNoFurther) {
   const input::KeyBindings keys = Controls();
-  const auto box = render::Letterbox::Fit(1280, 720);
+  const input::WindowGeometry box{};
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_EQ(input::Translate(quit, box, keys).request, WindowRequest::Quit);
@@ -55,7 +55,7 @@ TEST(WindowEvents, ClosingAndTheWindowsOwnKeysAreRequestsAndGoNoFurther) {
 TEST(WindowEvents, PointerEventsLandOnTheLetterboxedCanvas) {
   const input::KeyBindings keys = Controls();
   // A 1280x1000 window: the canvas at full size, 140 px down.
-  const auto box = render::Letterbox::Fit(1280, 1000);
+  const input::WindowGeometry box{render::Letterbox::Fit(1280, 1000), 1, 1280, 1000};
   const input::WindowEvent down = input::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 480), box, keys);
   ASSERT_TRUE(down.input);
   EXPECT_EQ(down.input->key, input::kMouseLeft);
@@ -65,8 +65,8 @@ TEST(WindowEvents, PointerEventsLandOnTheLetterboxedCanvas) {
   EXPECT_EQ(right.input->kind, InputEvent::Kind::KeyUp);
   EXPECT_EQ(right.input->key, input::kMouseRight);
   // A high-density screen: window points are half the drawable pixels.
-  const auto dense = render::Letterbox::Fit(2560, 1440);
-  EXPECT_FLOAT_EQ(input::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340), dense, keys, 2.0f).input->point.x, 640);
+  const input::WindowGeometry dense{render::Letterbox::Fit(2560, 1440), 2, 2560, 1440};
+  EXPECT_FLOAT_EQ(input::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 340), dense, keys).input->point.x, 640);
 
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;

@@ -270,9 +270,9 @@ TEST_F(UiRendererTest, ButtonsLookHoveredPressedAndDimmedWhenNotInteractable) {
   const auto plain = scene.Pixel(50, 50);
   const auto off = scene.Pixel(250, 50);
   EXPECT_LT(off.r, plain.r) << "dimmed";
-  scene.Draw(1280, 720, {handle, {}});
+  scene.Draw(1280, 720, {handle, {}, {}, false});
   EXPECT_GT(scene.Pixel(50, 50).r, plain.r) << "hovered is lighter";
-  scene.Draw(1280, 720, {handle, handle});
+  scene.Draw(1280, 720, {handle, handle, {}, false});
   EXPECT_LT(scene.Pixel(50, 50).r, plain.r) << "pressed is darker";
 }
 

@@ -49,7 +49,13 @@ replay::Replay Sample() {
                   // A code SDL has no name for is kept by its number.
                   InputEvent::Up(input::kMouseButtons + 7, {}), InputEvent::Scroll(-2),
                   InputEvent::Stick(input::Axis::MoveRight, -0.75f), InputEvent::FocusGone(),
-                  Json{{"cmd", "set_pref"}, {"key", "Cash"}, {"int", 5}}};
+                  Json{{"cmd", "set_pref"}, {"key", "Cash"}, {"int", 5}},
+                  // A controller's button, fingers (the finger ids SDL gives are large) and a
+                  // controller pulled out.
+                  InputEvent::Down(*input::KeyFromName("Pad A")),
+                  InputEvent::Touch(InputEvent::Kind::TouchDown, 9007199254740993LL, {170.25f, 400}),
+                  InputEvent::Touch(InputEvent::Kind::TouchMove, 9007199254740993LL, {170.25f, 300.5f}),
+                  InputEvent::Touch(InputEvent::Kind::TouchUp, 2, {0, 720}), InputEvent::PadGone()};
   first.events = Json::array({replay::EventJson("Loading", Json::object()),
                               replay::EventJson("LevelComplete", Json{{"timeLeft", 12.5}, {"weapon", "Rifle"}})});
   replay::Frame second;
@@ -94,13 +100,18 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenToTheBit) {
   EXPECT_TRUE(read->header.playerPresent);
   ASSERT_EQ(read->frames.size(), 2u);
   const auto& inputs = read->frames[0].inputs;
-  ASSERT_EQ(inputs.size(), 9u);
+  ASSERT_EQ(inputs.size(), 14u);
   const auto& move = std::get<InputEvent>(inputs[0]);
   EXPECT_EQ(move.point.x, 640.5f);
   EXPECT_EQ(move.motion.y, 1e-7f);
   EXPECT_TRUE(std::get<InputEvent>(inputs[3]).repeat);
   EXPECT_EQ(std::get<InputEvent>(inputs[4]).key, input::kMouseButtons + 7);
   EXPECT_EQ(std::get<Json>(inputs[8])["key"], "Cash");
+  const auto& finger = std::get<InputEvent>(inputs[11]);
+  EXPECT_EQ(finger.kind, InputEvent::Kind::TouchMove);
+  EXPECT_EQ(finger.finger, 9007199254740993LL);
+  EXPECT_EQ(finger.point.y, 300.5f);
+  EXPECT_EQ(std::get<InputEvent>(inputs[13]).kind, InputEvent::Kind::PadLost);
   EXPECT_EQ(read->frames[1].dt, 0.1);
   EXPECT_EQ(read->end.inputs.size(), 1u);
 
@@ -192,6 +203,9 @@ TEST(ReplayFile, RefusesALineNotAsTheRecorderWritesItEvenWithItsChecksRight) {
       {"a point that is no point", replaced(1, "\"at\":[10.0,20.0]", "\"at\":[10.0]"), "line 2: input 2 \"at\" is not a point"},
       {"a coordinate no float holds", replaced(1, "\"at\":[10.0,20.0]", "\"at\":[1e300,20.0]"), "line 2: input 2 \"at\" is not a number a float holds"},
       {"a stick beyond its end", replaced(1, "\"value\":-0.75", "\"value\":-1.5"), "line 2: input 7: \"value\" is outside -1 .. 1"},
+      {"a finger that neither lands, moves nor lifts", replaced(1, "\"touch\":\"up\"", "\"touch\":\"tap\""),
+       "line 2: input 13: \"touch\" is not \"down\", \"move\" or \"up\""},
+      {"a finger that is no number", replaced(1, "\"finger\":2,", "\"finger\":\"two\","), "line 2: input 13: \"finger\" is not a whole number"},
       {"an empty input list", replaced(2, "\"dt\":0.1", "\"dt\":0.1,\"input\":[]"), "line 3: \"input\" is not a list of inputs"},
       {"a driver entry that is no command", replaced(1, "{\"cmd\":\"set_pref\",\"int\":5,\"key\":\"Cash\"}", "[1]"), "line 2: input 9: \"driver\" is not a driver command"},
       {"an event without params", replaced(1, "{\"name\":\"Loading\",\"params\":{}}", "{\"name\":\"Loading\"}"), "line 2: event 1 has no \"params\""},

@@ -132,3 +132,30 @@ TEST_F(RigVitalsTest, TheControllerIsTheActiveGameControllerWithTheHooksOnAnyOfI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigVitalsTest, HurtsFromAPlaceKeepTheLastFewPlacesAndCountAsHurts) {
+  LoadWithHealth(200);
+  EXPECT_EQ(Vitals().HurtFrom(1), nullptr) << "none yet";
+  Vitals().TakeDamage(10);
+  EXPECT_EQ(Vitals().DirectedHurts(), 0u) << "a hurt from nowhere has no place";
+  const std::uint32_t many = shooter::RigVitals::kKeptHurts + 3;
+  for (std::uint32_t i = 1; i <= many; ++i) Vitals().TakeDamageFrom(1, {static_cast<float>(i), 0, 0});
+  EXPECT_FLOAT_EQ(Vitals().currentHealth, 200 - 10 - static_cast<float>(many));
+  EXPECT_EQ(Vitals().DirectedHurts(), many);
+  EXPECT_EQ(Vitals().HurtFrom(3), nullptr) << "too old to keep";
+  for (std::uint32_t i = 4; i <= many; ++i) {
+    ASSERT_NE(Vitals().HurtFrom(i), nullptr) << i;
+    EXPECT_FLOAT_EQ(Vitals().HurtFrom(i)->x, static_cast<float>(i));
+  }
+  EXPECT_EQ(Vitals().HurtFrom(many + 1), nullptr) << "not taken yet";
+  EXPECT_EQ(Vitals().HurtFrom(0), nullptr);
+
+  const std::uint32_t before = Vitals().DirectedHurts();
+  Vitals().TakeDamageFrom(0, {});
+  Vitals().TakeDamageFrom(-5, {});
+  EXPECT_EQ(Vitals().DirectedHurts(), before) << "no harm, no hurt";
+}
+
+}  // namespace

@@ -96,8 +96,10 @@ void ColumnOrderRenderer::Render(const Grid& grid, const View& view, const Pictu
 
 void ColumnOrderRenderer::DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb) {
   const int w = fb.width, h = fb.height;
-  const float half_fov = std::tan(std::clamp(view.fieldOfView, 10.0f, 170.0f) * kDegrees / 2);
-  const float focal = (static_cast<float>(w) / 2) / half_fov;
+  // The projection is the game's (the field of view across a 16:9 view); the drawing order is what
+  // this renderer keeps from the first one.
+  const float focal = FocalLength(view, h);
+  const float half_fov = (static_cast<float>(w) / 2) / focal;
   const float horizon = static_cast<float>(h) / 2 - std::tan(std::clamp(view.pitch, -89.0f, 89.0f) * kDegrees) * focal;
   const float above = view.wallHeight - view.eyeHeight, below = view.eyeHeight;
 

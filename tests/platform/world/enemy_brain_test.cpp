@@ -106,3 +106,23 @@ TEST(EnemyBrain, AccuracyFallsWithDistance) {
 }
 
 }  // namespace
+
+TEST(EnemyBrain, AFirstShotDelayHoldsFireUntilThePlayerHasBeenInSightsThatLong) {
+  world::EnemyTuning tuning;
+  tuning.firstShotDelay = 0.5f;
+  EnemyBrain brain(false, 0, tuning);
+  world::EnemySenses near = At({0, 0}, {0, 15});
+  near.seesPlayer = true;
+  auto thinkUntilShot = [&] {
+    for (int think = 1; think <= 20; ++think)
+      if (brain.Think(near, 0.1f).shoot) return think;
+    return 0;
+  };
+  EXPECT_EQ(thinkUntilShot(), 5) << "0.5 s of aim, then fire";
+  EXPECT_TRUE(brain.Think(near, 0.1f).shoot) << "and on without a new delay";
+
+  // Out of sight, the aim is lost and taken again.
+  world::EnemySenses hidden = At({0, 0}, {0, 15});
+  brain.Think(hidden, 0.1f);
+  EXPECT_EQ(thinkUntilShot(), 5);
+}

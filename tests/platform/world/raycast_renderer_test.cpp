@@ -129,6 +129,45 @@ TEST(RaycastRenderer, PicturesByTheirSpriteNames) {
   EXPECT_TRUE(Picture::FromRgba(2, 2, bytes, 8).empty());
 }
 
+// The field of view spans a 16:9 view's width: such a view sees exactly it, a wider one more at
+// the sides, a narrower one less, and what shows above and below (the focal length against the
+// height) stays the same for every shape.
+TEST(RaycastProjection, TheFieldOfViewSpansTheWidthOfASixteenByNineView) {
+  const struct {
+    float fov;
+    int width, height;
+    float across;
+  } cases[] = {
+      {90, 1280, 720, 90}, {60, 640, 360, 60}, {110, 1280, 720, 110},
+      {90, 1720, 720, 106.7f},  // 21:9
+      {90, 960, 720, 73.7f},    // 4:3
+  };
+  for (const auto& c : cases) {
+    world::View view;
+    view.fieldOfView = c.fov;
+    EXPECT_NEAR(world::AngleAcross(view, c.width, c.height), c.across, 0.1f) << c.fov << " at " << c.width << "x" << c.height;
+  }
+  world::View narrow, wide;
+  narrow.fieldOfView = 60;
+  wide.fieldOfView = 110;
+  EXPECT_GT(world::FocalLength(narrow, 720), 1.5f * world::FocalLength(wide, 720)) << "a narrow view magnifies";
+  EXPECT_FLOAT_EQ(world::FocalLength(narrow, 720), 2 * world::FocalLength(narrow, 360));
+}
+
+// The drawn world follows the field of view: the pillar ahead stands taller in a narrow view.
+TEST(RaycastProjection, ANarrowFieldOfViewDrawsThePillarTaller) {
+  const auto pillar_rows = [](float fov) {
+    View v = Looking();
+    v.fieldOfView = fov;
+    const FrameBuffer fb = Draw(v);
+    int rows = 0;
+    for (int y = 0; y < fb.height; ++y) rows += fb.At(80, y) == fb.At(80, 45);
+    return rows;
+  };
+  EXPECT_GT(pillar_rows(60), pillar_rows(82));
+  EXPECT_GT(pillar_rows(82), pillar_rows(110));
+}
+
 // --- the same picture as the renderer the game first had ---------------------------------------
 
 namespace same_picture {

@@ -1,11 +1,11 @@
-#include "frontend/service_calls.h"
+#include "services/service_calls.h"
 
 #include "platform/engine/engine.h"
 #include "services/ads_manager.h"
 #include "services/audio_clip_files.h"
 #include "services/game_analytics.h"
 
-namespace frontend {
+namespace services {
 
 void PlayClick(engine::Engine&) {
   if (AudioClipFiles::instance) AudioClipFiles::instance->PlayUIButtonSound();
@@ -33,6 +33,10 @@ void ShowBanner(engine::Engine&) {
   if (AdsManager::instance) AdsManager::instance->ShowBanner();
 }
 
+void AskConsentAgain(engine::Engine&) {
+  if (AdsManager::instance) AdsManager::instance->AskConsentAgain();
+}
+
 void ShowInterstitial(engine::Engine&, AdPlacement placement) {
   if (AdsManager::instance) AdsManager::instance->ShowInterstitial(placement);
 }
@@ -55,4 +59,4 @@ void ShowRewardedVideo(engine::Engine&, MenuVideo video, std::int32_t amount) {
   }
 }
 
-}  // namespace frontend
+}  // namespace services

@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 }
 
-namespace frontend {
+namespace services {
 
 void PlayClick(engine::Engine& engine);
 void LogEvent(engine::Engine& engine, std::string_view eventName);
@@ -23,6 +23,7 @@ void ApplyStoredVolumes(engine::Engine& engine);
 void StartBackgroundMusicIfSilent(engine::Engine& engine);
 
 void ShowBanner(engine::Engine& engine);
+void AskConsentAgain(engine::Engine& engine);
 void ShowInterstitial(engine::Engine& engine, AdPlacement placement);
 
 // The menu's rewarded videos: one that pays nothing (the exit screen) and the two that pay an
@@ -30,4 +31,4 @@ void ShowInterstitial(engine::Engine& engine, AdPlacement placement);
 enum class MenuVideo { NoReward, Cash, Medal };
 void ShowRewardedVideo(engine::Engine& engine, MenuVideo video, std::int32_t amount = 0);
 
-}  // namespace frontend
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "flow/load_routine.h"
+#include "platform/engine/load_routine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class RoutineOwner : public engine::Behaviour {
   engine::Ref<engine::Image> bar;
   engine::Ref<engine::Text> percent;
   engine::Sequence LoadAsynchronously(std::string sceneName) {
-    return flow::LoadWithProgress(engine(), std::move(sceneName), bar, percent);
+    return engine::LoadWithProgress(engine(), std::move(sceneName), bar, percent);
   }
 };
 const auto kRoutineOwner = engine::Register<RoutineOwner>("LoadRoutineTestOwner")
@@ -44,7 +44,7 @@ TEST(LoadProgressView, BarIsProgressOverPointNineAndTheTextOneLessThanItsPercent
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reported);
-    const flow::LoadProgressView view = flow::ProgressView(c.reported);
+    const engine::LoadProgressView view = engine::ProgressView(c.reported);
     EXPECT_FLOAT_EQ(view.barFill, c.bar);
     EXPECT_EQ(view.percent, c.percent);
     EXPECT_EQ(view.percentText, c.text);
@@ -112,7 +112,7 @@ TEST_F(LoadRoutineTest, ALoadAlreadyDoneAtTheFirstCheckTouchesNothing) {
   for (int i = 0; i < 10 && !load->done(); ++i) e.Step(0.1);
   ASSERT_TRUE(load->done());
 
-  Owner().StartSequence(flow::FollowLoad([load] { return load; }, Owner().bar, Owner().percent));
+  Owner().StartSequence(engine::FollowLoad([load] { return load; }, Owner().bar, Owner().percent));
   e.Step(0.1);
   EXPECT_FLOAT_EQ(Bar().fillAmount, 0.3f);
   EXPECT_EQ(Percent().text, "from content");

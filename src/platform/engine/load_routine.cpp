@@ -1,9 +1,9 @@
-#include "flow/load_routine.h"
+#include "platform/engine/load_routine.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace flow {
+namespace engine {
 namespace {
 // A scene loaded but not yet activated is a full bar.
 constexpr float kLoadedProgress = engine::AsyncLoad::kLoadedProgress;
@@ -34,4 +34,4 @@ engine::Sequence LoadWithProgress(engine::Engine& engine, std::string sceneName,
                     std::move(percentText));
 }
 
-}  // namespace flow
+}  // namespace engine

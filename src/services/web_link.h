@@ -8,7 +8,7 @@ namespace engine {
 class Engine;
 }
 
-namespace frontend {
+namespace services {
 
 // True when the link was opened.
 bool OpenWebLink(engine::Engine& engine, const std::string& url);
@@ -17,4 +17,4 @@ std::string EncodeQueryValue(std::string_view value);
 // `base` (a trailing '/' dropped) + `path` + "?" + `key` + "=" + the encoded value.
 std::string WithQuery(std::string_view base, std::string_view path, std::string_view key, std::string_view value);
 
-}  // namespace frontend
+}  // namespace services

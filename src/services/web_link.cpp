@@ -1,9 +1,9 @@
-#include "frontend/web_link.h"
+#include "services/web_link.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/link_opener.h"
 
-namespace frontend {
+namespace services {
 
 bool OpenWebLink(engine::Engine& engine, const std::string& url) {
   if (!engine::IsWebLink(url)) {
@@ -43,4 +43,4 @@ std::string WithQuery(std::string_view base, std::string_view path, std::string_
   return url;
 }
 
-}  // namespace frontend
+}  // namespace services

@@ -1,9 +1,9 @@
 #pragma once
-// The one asynchronous scene load with a progress display. Its three owners (Loading, Menu and
-// GameController) each give it their own widgets from their LoadAsynchronously(sceneName):
+// The one asynchronous scene load with a progress display, beside the engine's scene loading. Each
+// scene that loads another (the loading scene, the menu, a level) gives it its own widgets:
 //
 //   engine::Sequence Menu::LoadAsynchronously(std::string sceneName) {
-//     return flow::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
+//     return engine::LoadWithProgress(engine(), std::move(sceneName), loadingTopImage, loadingScreenProgress);
 //   }
 //   ...
 //   StartSequence(LoadAsynchronously(storySceneName));
@@ -22,7 +22,7 @@
 #include "platform/engine/sequence.h"
 #include "platform/engine/widgets.h"
 
-namespace flow {
+namespace engine {
 
 // What the display shows for a progress reported by the engine (which rises to 0.9 while loading).
 struct LoadProgressView {
@@ -40,4 +40,4 @@ engine::Sequence LoadWithProgress(engine::Engine& engine, std::string sceneName,
 using LoadStarter = std::function<std::shared_ptr<const engine::AsyncLoad>()>;
 engine::Sequence FollowLoad(LoadStarter start, engine::Ref<engine::Image> bar, engine::Ref<engine::Text> percentText);
 
-}  // namespace flow
+}  // namespace engine

@@ -19,11 +19,12 @@
 namespace engine {
 class Engine;
 }
-
 namespace level {
-
 class LevelWorld;
 class Radar;
+}
+
+namespace flow {
 
 class WorldScreen {
  public:
@@ -34,10 +35,10 @@ class WorldScreen {
   const world::FrameBuffer* Draw(engine::Engine& engine, int width, int height);
 
  private:
-  void DrawRadar(const engine::Engine& engine, const LevelWorld& world, const world::View& view);
+  void DrawRadar(const engine::Engine& engine, const level::LevelWorld& world, const world::View& view);
 
-  engine::Ref<LevelWorld> world_;  // as last found
-  engine::Ref<Radar> radar_;        // the same
+  engine::Ref<level::LevelWorld> world_;  // as last found
+  engine::Ref<level::Radar> radar_;        // the same
   world::View view_;
   std::vector<world::Vec2> enemies_;  // the living ones' places, for the radar
   world::PictureSet pictures_;
@@ -46,4 +47,4 @@ class WorldScreen {
   world::RadarPainter radar_painter_;  // keeps the radar's fixed parts laid out
 };
 
-}  // namespace level
+}  // namespace flow

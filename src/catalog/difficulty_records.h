@@ -1,0 +1,29 @@
+#pragma once
+// The difficulties a player can choose on the settings screen. Each changes the enemies only:
+// how hard they hit, how well they aim and how quickly they answer. The levels, their time
+// limits, the stars and the pay stay as they are. The entry at kNormalDifficulty plays the
+// campaign exactly as it is tuned (every factor 1, no delay); it is also what a profile without
+// a choice gets.
+#include <cstdint>
+#include <string>
+
+namespace Difficulty {
+
+inline constexpr std::int32_t kNormalDifficulty = 1;
+
+struct DifficultyInformation {
+  std::string difficultyName;         // its button
+  std::string difficultyDescription;  // shown under the buttons: what it changes
+  float enemyDamage = 1;              // times each enemy's damage per shot
+  float enemyAccuracy = 1;            // times each enemy's chance to hit (a sure hit at most)
+  float enemyReaction = 1;            // times the pause between an enemy's shots
+  float enemyFirstShotDelay = 0;      // seconds from an enemy seeing the player to its first shot
+};
+
+}  // namespace Difficulty
+
+namespace catalog {
+// Makes the record above readable from scene data; safe to call any number of times (see
+// RegisterStoryRecords).
+void RegisterDifficultyRecords();
+}  // namespace catalog
