@@ -232,6 +232,12 @@ void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
       const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
       const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
       const int lanes = std::min(4, to - x + 1);
+      if (lanes == 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, Blend4(Blend4(_mm_loadu_si128(at), edge_weights, kEnemyEdge), weights, kEnemy));
+        continue;
+      }
+      // The row's last pixels go through a copy, so nothing past them is read or written.
       for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
       const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
                                      weights, kEnemy);
