@@ -373,7 +373,7 @@ class Soak : public ::testing::Test {
       EXPECT_EQ(game_->Ok(Cmd("state"))["ad"], "rewarded");
       const bool completed = Chance(0.7);
       game_->Ok(Cmd("ad_finish", {{"completed", completed}}));
-      game_->Ok(Cmd("step", {{"dt", 0}}));  // the heal lands in the next frame; no game time passes
+      game_->Ok(Cmd("step", {{"dt", 1e-6}}));  // the heal lands in the next frame, in next to no game time
       ++(completed ? videosWatched_ : videosSkipped_);
       if (completed) reached = target;
     }

@@ -45,11 +45,11 @@ engine::MethodArg MethodArgFrom(const Json& value) {
   throw BadArgument("args", "a bool, 32-bit integer, number or string", value);
 }
 
-double FrameDuration(const Command& c, bool zero_allowed) {
+// A frame lasts some time and at most a second: a longer one would have the mixer mix all of it
+// at once and stall the game.
+double FrameDuration(const Command& c) {
   const double dt = c.Number("dt", kDefaultDt);
-  if (dt < 0 || (dt == 0 && !zero_allowed) || dt > kLongestFrame)
-    throw BadArgument("dt", zero_allowed ? "seconds, from 0 to 1" : "seconds, more than 0 and at most 1",
-                      c.json()["dt"]);
+  if (!(dt > 0) || dt > kLongestFrame) throw BadArgument("dt", "seconds, more than 0 and at most 1", c.json()["dt"]);
   return dt;
 }
 
@@ -157,7 +157,7 @@ Json AutomationDriver::Step(const Command& c) {
   const std::int32_t frames = c.Int("frames", 1);
   if (frames < 0 || frames > kMaxRunFrames)
     throw BadArgument("frames", "a number of frames from 0 to 100000000", c.json()["frames"]);
-  const double dt = FrameDuration(c, true);
+  const double dt = FrameDuration(c);
   for (std::int32_t i = 0; i < frames; ++i) frame_(dt);
   return FrameSummary();
 }
@@ -174,7 +174,7 @@ Json AutomationDriver::RunUntil(const Command& c) {
   }
   const double max_seconds = c.Number("max_seconds", 30);
   if (max_seconds <= 0) throw BadArgument("max_seconds", "seconds, more than 0", c.json()["max_seconds"]);
-  const double dt = FrameDuration(c, false);
+  const double dt = FrameDuration(c);
   const double max_frames = std::ceil(max_seconds / dt - 1e-9);
   if (max_frames > kMaxRunFrames) throw CommandError("bad argument \"max_seconds\": more than 100000000 frames of dt");
 

@@ -22,11 +22,11 @@ TEST_F(DriverTest, StepRunsFramesOfTheGivenDurationAndAnswersWhereTheGameIs) {
   EXPECT_DOUBLE_EQ(engine.realTime(), 1.0 / 60 + 1.5 + 1.0 / 60);  // one frame of 1/60 by default
 }
 
-TEST_F(DriverTest, StepTakesFramesFromNoTimeUpToOneSecond) {
+TEST_F(DriverTest, StepTakesFramesFromTheShortestUpToOneSecond) {
   const double before = engine.realTime();
-  EXPECT_EQ(Ok(R"({"cmd":"step","dt":0})")["frame"], 2);  // a frame in which no time passes
+  EXPECT_EQ(Ok(R"({"cmd":"step","dt":1e-6})")["frame"], 2);
   EXPECT_EQ(Ok(R"({"cmd":"step","frames":2,"dt":1})")["frame"], 4);
-  EXPECT_DOUBLE_EQ(engine.realTime(), before + 2.0);
+  EXPECT_DOUBLE_EQ(engine.realTime(), before + 1e-6 + 2.0);
   EXPECT_EQ(Ok(R"({"cmd":"step","frames":0})")["frame"], 4);
 }
 
