@@ -32,6 +32,8 @@ const auto kControlsPage = engine::Register<ControlsPage>("ControlsPage")
                                .Field("fieldOfViewText", &ControlsPage::fieldOfViewText)
                                .Field("aimAssistOn", &ControlsPage::aimAssistOn)
                                .Field("aimAssistOff", &ControlsPage::aimAssistOff)
+                               .Field("sprintHold", &ControlsPage::sprintHold)
+                               .Field("sprintToggle", &ControlsPage::sprintToggle)
                                .Field("idleText", &ControlsPage::idleText)
                                .Field("listeningKeysText", &ControlsPage::listeningKeysText)
                                .Field("listeningPadText", &ControlsPage::listeningPadText)
@@ -53,6 +55,8 @@ const auto kControlsPage = engine::Register<ControlsPage>("ControlsPage")
                                .Method("InvertOff", &ControlsPage::InvertOff)
                                .Method("AimAssistOn", &ControlsPage::AimAssistOn)
                                .Method("AimAssistOff", &ControlsPage::AimAssistOff)
+                               .Method("SprintHold", &ControlsPage::SprintHold)
+                               .Method("SprintToggle", &ControlsPage::SprintToggle)
                                .Method("FieldOfViewChanged", &ControlsPage::FieldOfViewChanged);
 
 void RegisterControlRows() {
@@ -134,6 +138,8 @@ void ControlsPage::Draw() {
   else ShowChoice(invertOff, invertOn);
   if (prefs.GetInt(StaticKey::AimAssist, 1) != 0) ShowChoice(aimAssistOn, aimAssistOff);
   else ShowChoice(aimAssistOff, aimAssistOn);
+  if (prefs.GetInt(StaticKey::SprintToggle, 0) != 0) ShowChoice(sprintToggle, sprintHold);
+  else ShowChoice(sprintHold, sprintToggle);
   const input::KeyBindings* keys = Bindings(engine());
   const input::FieldOfViewRange range = keys ? keys->fieldOfView() : input::FieldOfViewRange{};
   const float degrees = range.Clamp(prefs.GetFloat(StaticKey::FieldOfView, range.standard));
@@ -266,6 +272,8 @@ void ControlsPage::InvertOn() { SetFlag(StaticKey::InvertLook, true); }
 void ControlsPage::InvertOff() { SetFlag(StaticKey::InvertLook, false); }
 void ControlsPage::AimAssistOn() { SetFlag(StaticKey::AimAssist, true); }
 void ControlsPage::AimAssistOff() { SetFlag(StaticKey::AimAssist, false); }
+void ControlsPage::SprintHold() { SetFlag(StaticKey::SprintToggle, false); }
+void ControlsPage::SprintToggle() { SetFlag(StaticKey::SprintToggle, true); }
 
 void ControlsPage::SetFlag(std::string_view key, bool on) {
   services::PlayClick(engine());

@@ -50,6 +50,7 @@ class ControlsPage : public engine::Behaviour {
   engine::Ref<engine::Slider> fieldOfView;
   engine::Ref<engine::Text> fieldOfViewText;
   engine::Ref<engine::Button> aimAssistOn, aimAssistOff;
+  engine::Ref<engine::Button> sprintHold, sprintToggle;
   // --- the messages
   std::string idleText;          // what the page is for
   std::string listeningKeysText;  // waiting for a key or a mouse button
@@ -74,6 +75,8 @@ class ControlsPage : public engine::Behaviour {
   void InvertOff();
   void AimAssistOn();
   void AimAssistOff();
+  void SprintHold();
+  void SprintToggle();
   void FieldOfViewChanged(float degrees);
 
   // A row's cell pressed: its action listens for a key of that family.
