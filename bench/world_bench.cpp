@@ -120,18 +120,20 @@ void RenderView(benchmark::State& state, bool half, bool radar = false) {
   for (const world::MapEnemy& e : map.enemies) view.sprites.push_back({e.position, 1.8f, 0.45f, "enemy_" + e.kind});
   world::FrameBuffer fb(width, height);
   world::RaycastRenderer renderer;
+  // The HUD's radar as the shipped HUD places it at 1280x720 (180 across, its disc inside the
+  // rim), scaled with the frame, painted by a kept painter as the level's screen keeps one.
+  const float scale = std::min(static_cast<float>(width) / 1280, static_cast<float>(height) / 720);
+  const world::RadarPlacement placement{110 * scale, 90 * scale, 77.4f * scale, 24};
+  world::RadarPainter painter;
+  std::vector<world::Vec2> enemies;
+  for (const world::SpriteView& s : view.sprites) enemies.push_back(s.position);
   float turn = 0;
   const bench::AgainstAnchor ratio(anchor);
   for (auto _ : state) {
     view.yaw = map.spawnFacing + std::sin(turn) * 20;  // sway, so the walls do not repeat
     turn += 0.05f;
     renderer.Render(grid, view, pictures, fb);
-    if (radar) {
-      // The HUD's radar as the shipped HUD places it (180 across, its disc inside the rim).
-      std::vector<world::Vec2> enemies;
-      for (const world::SpriteView& s : view.sprites) enemies.push_back(s.position);
-      world::DrawRadar(fb, {110, 90, 77.4f, 24}, view.eye, view.yaw, view.fieldOfView, enemies);
-    }
+    if (radar) painter.Paint(fb, placement, view.eye, view.yaw, view.fieldOfView, enemies);
     benchmark::DoNotOptimize(fb.pixels.data());
   }
   ratio.Report(state);
@@ -143,7 +145,7 @@ void BM_WorldView_30Enemies(benchmark::State& state) { RenderView(state, false);
 void BM_WorldView_30Enemies_WithRadar(benchmark::State& state) { RenderView(state, false, true); }
 void BM_WorldView_30Enemies_LowGraphics(benchmark::State& state) { RenderView(state, true); }
 BENCHMARK(BM_WorldView_30Enemies)->Args({1280, 720})->Args({640, 360})->Args({160, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldView_30Enemies_WithRadar)->Args({1280, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldView_30Enemies_WithRadar)->Args({1280, 720})->Args({160, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldView_30Enemies_LowGraphics)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 // A practice scene on the yard of `size` cells: the world's movement, aiming, shots, 30 alerted

@@ -38,8 +38,8 @@ void WorldScreen::DrawRadar(const engine::Engine& engine, const level::LevelWorl
   placement.radius = std::min(at.w, at.h) / 2 * std::clamp(radar->innerFraction, 0.0f, 1.0f);
   placement.range = radar->range;
   world.LivingEnemyPositions(enemies_);
-  world::DrawRadar(frame_, placement, view.eye, view.yaw, world::AngleAcross(view, frame_.width, frame_.height),
-                   enemies_);
+  radar_painter_.Paint(frame_, placement, view.eye, view.yaw, world::AngleAcross(view, frame_.width, frame_.height),
+                       enemies_);
 }
 
 }  // namespace flow

@@ -13,6 +13,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/world/picture.h"
+#include "platform/world/radar.h"
 #include "platform/world/raycast_renderer.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ class WorldScreen {
   world::PictureSet pictures_;
   world::RaycastRenderer renderer_;
   world::FrameBuffer frame_;
+  world::RadarPainter radar_painter_;  // keeps the radar's fixed parts laid out
 };
 
 }  // namespace flow

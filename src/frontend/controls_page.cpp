@@ -93,6 +93,8 @@ void ControlsPage::Draw() {
   else ShowChoice(invertOff, invertOn);
   if (prefs.GetInt(StaticKey::AimAssist, 1) != 0) ShowChoice(aimAssistOn, aimAssistOff);
   else ShowChoice(aimAssistOff, aimAssistOn);
+  if (prefs.GetInt(StaticKey::SprintToggle, 0) != 0) ShowChoice(sprintToggle, sprintHold);
+  else ShowChoice(sprintHold, sprintToggle);
   const input::KeyBindings* keys = Bindings(engine());
   const input::FieldOfViewRange range = keys ? keys->fieldOfView() : input::FieldOfViewRange{};
   const float degrees = range.Clamp(prefs.GetFloat(StaticKey::FieldOfView, range.standard));
@@ -225,6 +227,8 @@ void ControlsPage::InvertOn() { SetFlag(StaticKey::InvertLook, true); }
 void ControlsPage::InvertOff() { SetFlag(StaticKey::InvertLook, false); }
 void ControlsPage::AimAssistOn() { SetFlag(StaticKey::AimAssist, true); }
 void ControlsPage::AimAssistOff() { SetFlag(StaticKey::AimAssist, false); }
+void ControlsPage::SprintHold() { SetFlag(StaticKey::SprintToggle, false); }
+void ControlsPage::SprintToggle() { SetFlag(StaticKey::SprintToggle, true); }
 
 void ControlsPage::SetFlag(std::string_view key, bool on) {
   services::PlayClick(engine());

@@ -55,6 +55,8 @@ class ControlsPage : public engine::Behaviour {
   REFLECTED_FIELD(engine::Ref<engine::Text>, fieldOfViewText);
   REFLECTED_FIELD(engine::Ref<engine::Button>, aimAssistOn);
   REFLECTED_FIELD(engine::Ref<engine::Button>, aimAssistOff);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, sprintHold);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, sprintToggle);
   // --- the messages
   REFLECTED_FIELD(std::string, idleText);           // what the page is for
   REFLECTED_FIELD(std::string, listeningKeysText);  // waiting for a key or a mouse button
@@ -79,6 +81,8 @@ class ControlsPage : public engine::Behaviour {
   REFLECTED_METHOD(void, InvertOff, ());
   REFLECTED_METHOD(void, AimAssistOn, ());
   REFLECTED_METHOD(void, AimAssistOff, ());
+  REFLECTED_METHOD(void, SprintHold, ());
+  REFLECTED_METHOD(void, SprintToggle, ());
   REFLECTED_METHOD(void, FieldOfViewChanged, (float degrees));
 
   // A row's cell pressed: its action listens for a key of that family.

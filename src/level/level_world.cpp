@@ -193,18 +193,29 @@ void LevelWorld::MovePlayer(const world::PlayerControls& controls, float seconds
   const auto rig = Rig();
   if (!rig) return;
   Look(controls, seconds);
+  const bool sprinting = Sprinting(controls);
   const float yaw = PlayerYaw();
   world::Vec2 move = world::YawDirection(yaw) * std::clamp(controls.forward, -1.0f, 1.0f) +
                      world::YawDirection(yaw + 90) * std::clamp(controls.strafe, -1.0f, 1.0f);
   const float length = world::Length(move);
   if (!(length > 0)) return;
   if (length > 1) move = move * (1 / length);
-  const float speed = controls.sprint ? sprintSpeed : walkSpeed;
+  const float speed = sprinting ? sprintSpeed : walkSpeed;
   const world::Vec2 from = PlayerPosition();
   const world::Vec2 to = world::SlideMove(grid_, from, move * (speed * seconds), bodyRadius);
   engine::Vec3& position = rig->root->transform().position;
   position.x += to.x - from.x;
   position.z += to.y - from.y;
+}
+
+bool LevelWorld::Sprinting(const world::PlayerControls& controls) {
+  if (engine().Prefs().GetInt(StaticKey::SprintToggle, 0) == 0) {
+    sprint_switched_on_ = false;
+    return controls.sprint;
+  }
+  // Two presses in one frame are a double tap: on and off again.
+  if (controls.sprintPresses % 2 != 0) sprint_switched_on_ = !sprint_switched_on_;
+  return sprint_switched_on_;
 }
 
 void LevelWorld::Look(const world::PlayerControls& controls, float seconds) {

@@ -139,6 +139,9 @@ class LevelWorld : public engine::Behaviour {
   bool Bind();
   void BindEnemies(engine::GameObject& level);
   void MovePlayer(const world::PlayerControls& controls, float seconds);
+  // Whether the player runs this frame: the sprint key held, or, with the sprint toggle on,
+  // switched on by one press and off by the next.
+  bool Sprinting(const world::PlayerControls& controls);
   void Look(const world::PlayerControls& controls, float seconds);
   // The bearing to the living enemy the crosshair is nearest to, within aimAssistAngle and in
   // sight; nothing when there is none.
@@ -154,6 +157,7 @@ class LevelWorld : public engine::Behaviour {
   std::optional<world::PlayerControls> controls_;
   shooter::RigFinder rig_;
   bool ready_ = false;
+  bool sprint_switched_on_ = false;
   bool bind_failed_ = false;
   world::TileMap map_;
   world::Grid grid_;

@@ -52,6 +52,7 @@ struct StaticKey {
   STRIKELINE_STATIC_KEY(InvertLook)             // int, plain: flag, vertical look upside down
   STRIKELINE_STATIC_KEY(FieldOfView)            // float, plain: degrees across the 16:9 view
   STRIKELINE_STATIC_KEY(AimAssist)              // int, plain: flag, for a stick or a finger
+  STRIKELINE_STATIC_KEY(SprintToggle)           // int, plain: flag, a press runs and the next walks
   STRIKELINE_STATIC_KEY(Binding)                // int, "Binding." + action (+ "." + i): rebound keys
   // --- the settings page's own additions
   STRIKELINE_STATIC_KEY(InterfaceVolume)        // float, plain: interface sounds' own level, 0 to 1

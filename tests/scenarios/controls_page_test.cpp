@@ -2,7 +2,8 @@
 // a key, a mouse button or a wheel notch rebinds the action; a key that another action had is
 // swapped, never lost; the window's own keys are refused; "Reset to defaults" brings the shipped
 // keys back. The look tab's settings and every rebinding are in the profile at the next launch,
-// and a rebound key plays in the level.
+// and a rebound key plays in the level. Sprint can be a toggle: one press of its key runs, the next
+// walks.
 #include <gtest/gtest.h>
 
 #include "flow/application.h"
@@ -153,6 +154,46 @@ TEST_F(ControlsPage, RebindingsAndTheLookAreKeptAcrossALaunchAndResetBringsTheDe
   EXPECT_EQ(TextOf(*game, kStatus), "Every control is back to its default key");
   Relaunch();
   EXPECT_TRUE(Bound("moveForward", "W")) << "the reset is kept too";
+}
+
+TEST_F(ControlsPage, TheSprintToggleRunsOnOnePressAndWalksOnTheNextWithEveryDevicesKey) {
+  const std::string row = std::string(kPage) + "/Tabs/LookTab/SprintRow/";
+  Tap(*game, std::string(kPage) + "/LookTabButton");
+  EXPECT_TRUE(Shown(*game, row + "SprintHold/Chosen")) << "a fresh profile holds sprint down";
+  Tap(*game, row + "SprintToggle");
+  EXPECT_EQ(IntPref(*game, "SprintToggle"), 1);
+  Relaunch();
+  Tap(*game, std::string(kPage) + "/LookTabButton");
+  EXPECT_TRUE(Shown(*game, row + "SprintToggle/Chosen")) << "the choice is kept across a launch";
+  EXPECT_FALSE(Shown(*game, row + "SprintHold/Chosen"));
+  Tap(*game, std::string(kPage) + "/BackButton");
+  Tap(*game, "/Canvas/SettingScreen/BackButton");
+  PlayLevel(*game, 0, 0);
+  game->Ok(Cmd("step"));
+  level::LevelWorld& world = *game->engine().FindBehaviour<level::LevelWorld>();
+  // Forward and back in turn, so that the player stays clear of the walls.
+  bool forward = true;
+  const auto stride = [&] {
+    const char* key = forward ? "W" : "S";
+    forward = !forward;
+    const world::Vec2 from = world.PlayerPosition();
+    game->Ok(Cmd("key_down", {{"key", key}}));
+    game->Ok(Cmd("step", {{"frames", 12}}));
+    game->Ok(Cmd("key_up", {{"key", key}}));
+    game->Ok(Cmd("step"));
+    return world::Distance(world.PlayerPosition(), from);
+  };
+  const float walk = stride();
+  ASSERT_GT(walk, 0.3f);
+  const float running = world.sprintSpeed / world.walkSpeed;
+  for (const char* key : {"Left Shift", "Pad Left Stick"}) {
+    SCOPED_TRACE(key);
+    Key(key);
+    EXPECT_NEAR(stride() / walk, running, 0.05f) << "one press runs, with the key let go";
+    EXPECT_NEAR(stride() / walk, running, 0.05f) << "and keeps running";
+    Key(key);
+    EXPECT_NEAR(stride() / walk, 1.0f, 0.05f) << "the next press walks";
+  }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ Played PlayOn(const char* difficulty, int stored) {
   Tap(game, std::string(kDifficulty) + difficulty);
   Played played;
   EXPECT_EQ(IntPref(game, "Difficulty"), stored);
-  for (const char* other : {"Easy", "Normal", "Hard"})
+  for (const char* other : {"Story", "Easy", "Normal", "Hard", "Veteran"})
     EXPECT_EQ(Shown(game, std::string(kDifficulty) + other + "/Chosen"), std::string(other) == difficulty)
         << other << ": only the chosen one carries the check mark";
   played.description = TextOf(game, std::string(kDifficulty) + "Description");
@@ -161,8 +161,12 @@ TEST(SettingsChoices, TheDifficultyScalesTheEnemiesAndNothingTheLevelPays) {
     int stored;
     float damage, accuracy, reaction;
   };
-  // The factors of the shipped content; accuracy never passes a sure hit.
-  const Case cases[] = {{"Easy", 0, 0.6f, 0.75f, 1.3f}, {"Hard", 2, 1.3f, 1.15f, 0.85f}};
+  // The factors of the shipped content; accuracy never passes a sure hit. The stored numbers are
+  // the ones old profiles hold (Easy 0, Normal 1, Hard 2); newer difficulties come after them.
+  const Case cases[] = {{"Story", 3, 0.25f, 0.5f, 1.6f},
+                        {"Easy", 0, 0.6f, 0.75f, 1.3f},
+                        {"Hard", 2, 1.3f, 1.15f, 0.85f},
+                        {"Veteran", 4, 1.6f, 1.3f, 0.7f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Played got = PlayOn(c.name, c.stored);

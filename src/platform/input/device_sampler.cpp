@@ -83,6 +83,7 @@ world::PlayerControls DeviceSampler::TakeFrame(const KeyBindings& keys, bool mou
   c.forward = Clamped(held(action::kMoveForward) - held(action::kMoveBack) + AxisAt(Axis::MoveForward));
   c.strafe = Clamped(held(action::kStrafeRight) - held(action::kStrafeLeft) + AxisAt(Axis::MoveRight));
   c.sprint = Held(action::kSprint, keys);
+  c.sprintPresses = Presses(action::kSprint, keys);
   if (mouse_captured) {
     c.lookX = look_.x;
     c.lookY = look_.y;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -47,6 +48,68 @@ int StretchSliced(SDL_Surface* from, SDL_Surface* to, const SliceBorder& border,
       if (done != 0) return done;
     }
   return 0;
+}
+
+// Rows are looked at this many at a time; clear columns between showing ones are skipped only
+// from this many on, as each part costs SDL a copy of its own.
+constexpr int kPartRows = 16;
+constexpr int kLeastSkipped = 32;
+
+// The parts of a locked ARGB surface where some pixel is not wholly clear, band by band (a band
+// like the one above it is joined to it); none when that would skip nothing or the surface is
+// small enough for one copy.
+std::vector<SDL_Rect> ShowingParts(const SDL_Surface& surface) {
+  std::vector<SDL_Rect> parts;
+  if (surface.w < 128 || surface.h < 128) return parts;
+  std::vector<unsigned char> showing(static_cast<std::size_t>(surface.w));
+  long long shown = 0;
+  std::size_t above_first = 0, above_count = 0;  // the parts of the last band kept apart
+  for (int top = 0; top < surface.h; top += kPartRows) {
+    const int rows = std::min(kPartRows, surface.h - top);
+    std::fill(showing.begin(), showing.end(), 0);
+    for (int y = top; y < top + rows; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch);
+      for (int x = 0; x < surface.w; ++x) showing[static_cast<std::size_t>(x)] |= (row[x] >> 24) != 0;
+    }
+    const std::size_t band_first = parts.size();
+    int x = 0;
+    while (x < surface.w) {
+      while (x < surface.w && !showing[static_cast<std::size_t>(x)]) ++x;
+      if (x == surface.w) break;
+      const int from = x;
+      int to = x;  // one past the last showing column of the part
+      while (x < surface.w) {
+        if (showing[static_cast<std::size_t>(x)]) {
+          to = ++x;
+          continue;
+        }
+        int gap = x;
+        while (gap < surface.w && !showing[static_cast<std::size_t>(gap)]) ++gap;
+        if (gap == surface.w || gap - x >= kLeastSkipped) break;
+        x = gap;
+      }
+      x = std::max(x, to);
+      parts.push_back({from, top, to - from, rows});
+      shown += static_cast<long long>(to - from) * rows;
+    }
+    // A band cut as the band above it continues its parts.
+    const std::size_t count = parts.size() - band_first;
+    bool same = count > 0 && count == above_count;
+    for (std::size_t i = 0; i < count && same; ++i) {
+      const SDL_Rect& above = parts[above_first + i];
+      const SDL_Rect& here = parts[band_first + i];
+      same = above.x == here.x && above.w == here.w && above.y + above.h == here.y;
+    }
+    if (same) {
+      for (std::size_t i = 0; i < count; ++i) parts[above_first + i].h += rows;
+      parts.resize(band_first);
+    } else {
+      above_first = band_first;
+      above_count = count;
+    }
+  }
+  if (shown == static_cast<long long>(surface.w) * surface.h) parts.clear();
+  return parts;
 }
 
 }  // namespace
@@ -132,13 +195,18 @@ PreparedSprite SpriteCache::Kept(const Sprite* sprite, int width, int height, en
                              static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
   const PreparedKey key{sprite, width, height, rgba, static_cast<int>(std::lround(border_scale * 1000))};
   auto it = prepared_.find(key);
-  if (it == prepared_.end())
-    it = prepared_.emplace(key, PreparedEntry{Prepare(sprite, width, height, tint, border_scale), frame_}).first;
+  if (it == prepared_.end()) {
+    it = prepared_.emplace(key, PreparedEntry{}).first;
+    PreparedEntry& entry = it->second;
+    entry.sprite = Prepare(sprite, width, height, tint, border_scale, &entry.parts);
+    if (!entry.parts.empty()) entry.sprite.parts = &entry.parts;  // the map's entries stay where they are
+  }
   it->second.lastFrame = frame_;
   return it->second.sprite;
 }
 
-PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale) {
+PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale,
+                                    std::vector<SDL_Rect>* parts) {
   ++prepares_;
   if (!sprite) return PrepareFill(width, height, tint);
   SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -166,8 +234,9 @@ PreparedSprite SpriteCache::Prepare(const Sprite* sprite, int width, int height,
         opaque = opaque && (p >> 24) == 0xFF;
       }
     }
-    SDL_UnlockSurface(sized);
     out.blend = !opaque;
+    if (out.blend) *parts = ShowingParts(*sized);
+    SDL_UnlockSurface(sized);
     out.texture = SDL_CreateTextureFromSurface(renderer_, sized);
     if (out.texture) SDL_SetTextureBlendMode(out.texture, out.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   }

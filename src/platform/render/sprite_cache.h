@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/render/picture_layout.h"
@@ -38,6 +39,10 @@ struct Sprite {
 struct PreparedSprite {
   SDL_Texture* texture = nullptr;
   bool blend = true;  // false: every pixel opaque, copied without blending
+  // A large see-through copy wholly clear in places (a vignette over the screen, say): the
+  // rectangles of its pixels outside which nothing shows, so that the blend skips the rest.
+  // nullptr: copy it whole.
+  const std::vector<SDL_Rect>* parts = nullptr;
 };
 
 class SpriteCache {
@@ -74,9 +79,11 @@ class SpriteCache {
   struct PreparedEntry {
     PreparedSprite sprite;
     std::uint64_t lastFrame = 0;
+    std::vector<SDL_Rect> parts;  // what sprite.parts points at
   };
   Sprite Load(const std::string& name);
-  PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale);
+  PreparedSprite Prepare(const Sprite* sprite, int width, int height, engine::Color tint, float border_scale,
+                         std::vector<SDL_Rect>* parts);
   PreparedSprite PrepareFill(int width, int height, engine::Color color);
 
   SDL_Renderer* renderer_;

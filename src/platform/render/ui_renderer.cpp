@@ -45,6 +45,9 @@ int VerticalOf(engine::TextAlignment a) {
   }
 }
 
+// The view's pixels are bytes R, G, B, A in memory; the renderer's are 0xAARRGGBB words.
+std::uint32_t ToArgb(std::uint32_t rgba) { return (rgba & 0xFF00FF00u) | (rgba >> 16 & 0xFFu) | (rgba & 0xFFu) << 16; }
+
 SDL_Color ToSdl(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 // Whole pixels, edges rounded, so that a prepared sprite of that size copies one to one.
@@ -157,14 +160,25 @@ void UiRenderer::DrawUnder(const world::FrameBuffer& picture, int width, int hei
   if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return;
   if (!under_ || under_width_ != picture.width || under_height_ != picture.height) {
     if (under_) SDL_DestroyTexture(under_);
-    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
+    // In the renderer's own pixel order, so that SDL copies it without converting every pixel
+    // through its general blitter (the software renderer's slowest part of a level frame).
+    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
     under_width_ = picture.width;
     under_height_ = picture.height;
     if (!under_) return;
     SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
   }
   if (!under_) return;
-  SDL_UpdateTexture(under_, nullptr, picture.pixels.data(), picture.width * 4);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(under_, nullptr, &locked, &pitch) != 0) return;
+  const std::size_t w = static_cast<std::size_t>(picture.width);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint32_t* from = picture.pixels.data() + static_cast<std::size_t>(y) * w;
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (std::size_t x = 0; x < w; ++x) to[x] = ToArgb(from[x]);
+  }
+  SDL_UnlockTexture(under_);
   const SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, under_, nullptr, &whole);
 }
@@ -201,7 +215,14 @@ void UiRenderer::DrawImage(const UiNode& node, const engine::Image& image, const
   if (look.color.a == 0) return;
   const PreparedSprite prepared = sprites_.Prepared(*sprite, whole.w, whole.h, look.color, letterbox_.scale());
   if (prepared.texture) {
-    if (node.angle != 0)
+    if (prepared.parts && node.angle == 0) {
+      for (const SDL_Rect& part : *prepared.parts) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&part, &src, &cut)) continue;
+        const SDL_Rect to{dst.x + cut.x - src.x, dst.y + cut.y - src.y, cut.w, cut.h};
+        SDL_RenderCopy(renderer_, prepared.texture, &cut, &to);
+      }
+    } else if (node.angle != 0)
       SDL_RenderCopyEx(renderer_, prepared.texture, &src, &dst, node.angle, nullptr, SDL_FLIP_NONE);
     else
       SDL_RenderCopy(renderer_, prepared.texture, &src, &dst);

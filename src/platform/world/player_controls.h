@@ -9,7 +9,8 @@ namespace world {
 struct PlayerControls {
   float forward = 0;      // -1 back .. 1 forward
   float strafe = 0;       // -1 left .. 1 right
-  bool sprint = false;
+  bool sprint = false;     // sprint held
+  std::int32_t sprintPresses = 0;  // sprint pressed this frame, this many times (a toggle reads these)
   float lookX = 0;        // mouse counts this frame, right positive
   float lookY = 0;        // mouse counts this frame, down positive
   float stickLookX = 0;   // the look stick, -1 .. 1 right positive: a turning speed

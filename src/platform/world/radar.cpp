@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace world {
 namespace {
 
@@ -19,15 +23,23 @@ constexpr Rgba kPlayer{245, 248, 245, 0.95f};
 constexpr Rgba kEnemy{235, 64, 52, 1.0f};
 constexpr Rgba kEnemyEdge{40, 8, 8, 0.9f};
 
-// `coverage` of the pixel (0..1) by a shape of colour `c`, blended over what is there.
-void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
-  const auto a = static_cast<std::uint32_t>(std::clamp(c.a * coverage, 0.0f, 1.0f) * 256.0f);
-  if (a == 0) return;
+// The weight (0..256) of a shape of colour `c` covering `coverage` (0..1) of a pixel.
+std::uint32_t Weight(const Rgba& c, float coverage) {
+  return static_cast<std::uint32_t>(std::clamp(c.a * coverage, 0.0f, 1.0f) * 256.0f);
+}
+
+void BlendWeighted(std::uint32_t& p, const Rgba& c, std::uint32_t a) {
   const std::uint32_t keep = 256 - a;
   const std::uint32_t r = ((p & 0xFF) * keep + c.r * a) >> 8;
   const std::uint32_t g = ((p >> 8 & 0xFF) * keep + c.g * a) >> 8;
   const std::uint32_t b = ((p >> 16 & 0xFF) * keep + c.b * a) >> 8;
   p = r | g << 8 | b << 16 | 0xFF000000u;
+}
+
+// `coverage` of the pixel (0..1) by a shape of colour `c`, blended over what is there.
+void Blend(std::uint32_t& p, const Rgba& c, float coverage) {
+  const std::uint32_t a = Weight(c, coverage);
+  if (a != 0) BlendWeighted(p, c, a);
 }
 
 // Every pixel of the box around a shape (clipped to the frame) gets the colour by its coverage:
@@ -40,29 +52,34 @@ struct Runs {
   int from[2], to[2];  // pixel columns, both ends included
 };
 
-template <class Inside, class Rows>
-void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside, Rows rows) {
+// `cover(x, y, coverage)` is told of each pixel a shape touches, row by row.
+template <class Inside, class Rows, class Sink>
+void Cover(const FrameBuffer& frame, float left, float top, float right, float bottom, Inside inside, Rows rows, Sink cover) {
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
   const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(right)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top)));
   const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(bottom)));
   for (int y = y0; y <= y1; ++y) {
-    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
     const float py = static_cast<float>(y) + 0.5f;
     const Runs runs = rows(py);
     for (int run = 0; run < runs.count; ++run) {
       const int from = std::max(x0, runs.from[run]), to = std::min(x1, runs.to[run]);
       for (int x = from; x <= to; ++x) {
         const float d = inside(static_cast<float>(x) + 0.5f, py);
-        if (d > -0.5f) Blend(row[x], c, std::min(1.0f, d + 0.5f));
+        if (d > -0.5f) cover(x, y, std::min(1.0f, d + 0.5f));
       }
     }
   }
 }
 
-template <class Inside>
-void Paint(FrameBuffer& frame, float left, float top, float right, float bottom, const Rgba& c, Inside inside) {
-  Paint(frame, left, top, right, bottom, c, inside, [&](float) { return Runs{1, {0, 0}, {frame.width - 1, 0}}; });
+// Every column of the frame, for shapes whose rows are not narrowed.
+Runs WholeRow(const FrameBuffer& frame) { return Runs{1, {0, 0}, {frame.width - 1, 0}}; }
+
+// Blends a shape of colour `c` into the frame by what it covers of each pixel.
+auto Painter(FrameBuffer& frame, const Rgba& c) {
+  return [&frame, &c](int x, int y, float coverage) {
+    Blend(frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)], c, coverage);
+  };
 }
 
 // The signed distance from a circle's edge, the square root taken only near the edge.
@@ -91,12 +108,14 @@ Runs DiscRuns(float cx, float dy, float r) {
   return runs;
 }
 
-void Disc(FrameBuffer& frame, float cx, float cy, float r, const Rgba& c) {
-  Paint(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, c,
-        [&](float x, float y) { return FromCircle(x - cx, y - cy, r); }, [&](float y) { return DiscRuns(cx, y - cy, r); });
+template <class Sink>
+void Disc(const FrameBuffer& frame, float cx, float cy, float r, Sink sink) {
+  Cover(frame, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, [&](float x, float y) { return FromCircle(x - cx, y - cy, r); },
+        [&](float y) { return DiscRuns(cx, y - cy, r); }, sink);
 }
 
-void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rgba& c) {
+template <class Sink>
+void Ring(const FrameBuffer& frame, float cx, float cy, float r, float width, Sink sink) {
   const float half = width / 2;
   const float outer = r + half, inner = r - half;
   const auto rows = [&](float y) {
@@ -118,13 +137,14 @@ void Ring(FrameBuffer& frame, float cx, float cy, float r, float width, const Rg
     }
     return runs;
   };
-  Paint(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, c, [&](float x, float y) {
+  Cover(frame, cx - r - width, cy - r - width, cx + r + width, cy + r + width, [&](float x, float y) {
     return std::min(FromCircle(x - cx, y - cy, r + half), -FromCircle(x - cx, y - cy, r - half));
-  }, rows);
+  }, rows, sink);
 }
 
 // A triangle by its corners, in either winding.
-void Triangle(FrameBuffer& frame, const float (&px)[3], const float (&py)[3], const Rgba& c) {
+template <class Sink>
+void Triangle(const FrameBuffer& frame, const float (&px)[3], const float (&py)[3], Sink sink) {
   const float area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
   if (std::abs(area) < 1e-6f) return;
   const float sign = area > 0 ? 1.0f : -1.0f;
@@ -138,10 +158,101 @@ void Triangle(FrameBuffer& frame, const float (&px)[3], const float (&py)[3], co
     ny[i] = sign * ex / length;
     k[i] = -(nx[i] * px[i] + ny[i] * py[i]);
   }
-  Paint(frame, std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}), std::max({px[0], px[1], px[2]}),
-        std::max({py[0], py[1], py[2]}), c, [&](float x, float y) {
+  Cover(frame, std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}), std::max({px[0], px[1], px[2]}),
+        std::max({py[0], py[1], py[2]}), [&](float x, float y) {
           return std::min({nx[0] * x + ny[0] * y + k[0], nx[1] * x + ny[1] * y + k[1], nx[2] * x + ny[2] * y + k[2]});
-        });
+        }, [&](float) { return WholeRow(frame); }, sink);
+}
+
+#if defined(__SSE2__)
+// FromCircle for four pixels whose squared distances are `d2` and distances `d`.
+__m128 FromCircle4(__m128 d2, __m128 d, float r) {
+  const __m128 inner = r > 1 ? _mm_cmple_ps(d2, _mm_set1_ps((r - 1) * (r - 1))) : _mm_setzero_ps();
+  const __m128 outer = _mm_cmpge_ps(d2, _mm_set1_ps((r + 1) * (r + 1)));
+  const __m128 band = _mm_sub_ps(_mm_set1_ps(r), d);
+  const __m128 edges = _mm_or_ps(_mm_and_ps(outer, _mm_set1_ps(-1)), _mm_andnot_ps(outer, band));
+  return _mm_or_ps(_mm_and_ps(inner, _mm_set1_ps(1)), _mm_andnot_ps(inner, edges));
+}
+
+// Weight for four pixels `inside` (signed distances from a shape's edge) by a shape of alpha `a`,
+// 0 where the shape does not reach.
+__m128i Weight4(__m128 inside, float a) {
+  const __m128 reached = _mm_cmpgt_ps(inside, _mm_set1_ps(-0.5f));
+  const __m128 coverage = _mm_min_ps(_mm_add_ps(inside, _mm_set1_ps(0.5f)), _mm_set1_ps(1));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_set1_ps(a), coverage), _mm_setzero_ps()), _mm_set1_ps(1));
+  return _mm_and_si128(_mm_cvttps_epi32(_mm_mul_ps(clamped, _mm_set1_ps(256))), _mm_castps_si128(reached));
+}
+
+// BlendWeighted for four pixels, each by its own weight; a pixel of weight 0 is left as it was.
+__m128i Blend4(__m128i pixels, __m128i weights, const Rgba& c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w16 = _mm_packs_epi32(weights, weights);  // w0 w1 w2 w3 w0 w1 w2 w3
+  const __m128i pairs = _mm_unpacklo_epi16(w16, w16);     // w0 w0 w1 w1 w2 w2 w3 w3
+  const __m128i w_low = _mm_unpacklo_epi32(pairs, pairs), w_high = _mm_unpackhi_epi32(pairs, pairs);
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i colour = _mm_setr_epi16(c.r, c.g, c.b, 0, c.r, c.g, c.b, 0);
+  // p * keep + c * a stays below 2^16 since keep + a is 256.
+  const auto half = [&](__m128i p, __m128i w) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, w)), _mm_mullo_epi16(colour, w)), 8);
+  };
+  const __m128i blended = _mm_or_si128(
+      _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero), w_low), half(_mm_unpackhi_epi8(pixels, zero), w_high)),
+      _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m128i untouched = _mm_cmpeq_epi32(weights, zero);
+  return _mm_or_si128(_mm_and_si128(untouched, pixels), _mm_andnot_si128(untouched, blended));
+}
+#endif
+
+// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels (the dot
+// lies inside them).
+void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
+  const float edge = dot + 1;
+#if defined(__SSE2__)
+  // Four pixels of a row at a time, worked out as the one-pixel path below works them out.
+  const int x0 = std::max(0, static_cast<int>(std::floor(cx - edge - 1)));
+  const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(cx + edge + 1)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - edge - 1)));
+  const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(cy + edge + 1)));
+  alignas(16) std::uint32_t under[4];
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    // The edge paints only where it is more than half a pixel inside (within edge + 0.5 of the
+    // centre); a 64th of a pixel spare for rounding, and Chord spares a pixel each side.
+    int from = 0, to = -1;
+    if (!Chord(cx, dy, edge + 0.5f + 1.0f / 64, &from, &to)) continue;
+    from = std::max(x0, from);
+    to = std::min(x1, to);
+    const __m128 dy2 = _mm_set1_ps(dy * dy);
+    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
+    for (int x = from; x <= to; x += 4) {
+      const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
+      const __m128 dx = _mm_sub_ps(px, _mm_set1_ps(cx));
+      const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), dy2);
+      const __m128 d = _mm_sqrt_ps(d2);
+      const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
+      const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
+      const int lanes = std::min(4, to - x + 1);
+      if (lanes == 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, Blend4(Blend4(_mm_loadu_si128(at), edge_weights, kEnemyEdge), weights, kEnemy));
+        continue;
+      }
+      // The row's last pixels go through a copy, so nothing past them is read or written.
+      for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
+      const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
+                                     weights, kEnemy);
+      _mm_store_si128(reinterpret_cast<__m128i*>(under), painted);
+      for (int i = 0; i < lanes; ++i) row[x + i] = under[i];
+    }
+  }
+#else
+  Disc(frame, cx, cy, edge, [&](int x, int y, float edge_coverage) {
+    std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+    const float d = FromCircle(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, dot);
+    Blend(p, kEnemyEdge, edge_coverage);
+    if (d > -0.5f) Blend(p, kEnemy, std::min(1.0f, d + 0.5f));
+  });
+#endif
 }
 
 }  // namespace
@@ -161,29 +272,27 @@ RadarMark PlaceOnRadar(const RadarPlacement& radar, Vec2 player, float yaw, Vec2
   return mark;
 }
 
-void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
-               const std::vector<Vec2>& enemies) {
+void RadarPainter::Paint(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
+                         const std::vector<Vec2>& enemies) {
   if (radar.radius < 4 || frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
     return;
   const float cx = radar.centerX, cy = radar.centerY, r = radar.radius;
-  Disc(frame, cx, cy, r, kDisc);
-  Ring(frame, cx, cy, r * 0.5f, std::max(1.0f, r * 0.012f), kRing);
-  // What the view shows: a wedge ahead, as wide as the field of view.
-  const float half = fieldOfView * 0.5f * kDegrees;
-  const float wedge_x[3] = {cx, cx + std::sin(half) * r, cx - std::sin(half) * r};
-  const float wedge_y[3] = {cy, cy - std::cos(half) * r, cy - std::cos(half) * r};
-  Triangle(frame, wedge_x, wedge_y, kWedge);
-  const float s = std::max(3.0f, r * 0.07f);
-  const float player_x[3] = {cx, cx + s * 0.8f, cx - s * 0.8f};
-  const float player_y[3] = {cy - s * 1.2f, cy + s * 0.8f, cy + s * 0.8f};
-  Triangle(frame, player_x, player_y, kPlayer);
+  if (frame.width != width_ || frame.height != height_ || cx != centerX_ || cy != centerY_ || r != radius_ ||
+      fieldOfView != fieldOfView_)
+    Lay(frame, radar, fieldOfView);
+  const Rgba* colours[kLayers] = {&kDisc, &kRing, &kWedge, &kPlayer};
+  std::size_t from = 0;
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const Rgba& c = *colours[layer];
+    for (std::size_t i = from; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
+    from = ends_[layer];
+  }
 
   const float dot = std::max(2.5f, r * 0.06f);
   for (const Vec2& enemy : enemies) {
     const RadarMark mark = PlaceOnRadar(radar, player, yaw, enemy);
     if (!mark.beyond) {
-      Disc(frame, cx + mark.x, cy + mark.y, dot + 1, kEnemyEdge);
-      Disc(frame, cx + mark.x, cy + mark.y, dot, kEnemy);
+      EnemyDot(frame, cx + mark.x, cy + mark.y, dot);
       continue;
     }
     // On the rim, an arrow pointing out towards it.
@@ -193,8 +302,50 @@ void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, flo
     const float base_x = cx + ux * (r - dot * 3), base_y = cy + uy * (r - dot * 3);
     const float arrow_x[3] = {tip_x, base_x - uy * dot * 1.4f, base_x + uy * dot * 1.4f};
     const float arrow_y[3] = {tip_y, base_y + ux * dot * 1.4f, base_y - ux * dot * 1.4f};
-    Triangle(frame, arrow_x, arrow_y, kEnemy);
+    Triangle(frame, arrow_x, arrow_y, Painter(frame, kEnemy));
   }
+}
+
+void RadarPainter::Lay(const FrameBuffer& frame, const RadarPlacement& radar, float fieldOfView) {
+  width_ = frame.width;
+  height_ = frame.height;
+  centerX_ = radar.centerX;
+  centerY_ = radar.centerY;
+  radius_ = radar.radius;
+  fieldOfView_ = fieldOfView;
+  covered_.clear();
+  int layer = 0;
+  const auto keep = [&](const Rgba& c) {
+    return [this, &frame, &c](int x, int y, float coverage) {
+      const std::uint32_t weight = Weight(c, coverage);
+      if (weight != 0)
+        covered_.push_back({static_cast<std::uint32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                                       static_cast<std::size_t>(x)),
+                            weight});
+    };
+  };
+  const auto next = [&] { ends_[layer++] = covered_.size(); };
+  const float cx = radar.centerX, cy = radar.centerY, r = radar.radius;
+  Disc(frame, cx, cy, r, keep(kDisc));
+  next();
+  Ring(frame, cx, cy, r * 0.5f, std::max(1.0f, r * 0.012f), keep(kRing));
+  next();
+  // What the view shows: a wedge ahead, as wide as the field of view.
+  const float half = fieldOfView * 0.5f * kDegrees;
+  const float wedge_x[3] = {cx, cx + std::sin(half) * r, cx - std::sin(half) * r};
+  const float wedge_y[3] = {cy, cy - std::cos(half) * r, cy - std::cos(half) * r};
+  Triangle(frame, wedge_x, wedge_y, keep(kWedge));
+  next();
+  const float s = std::max(3.0f, r * 0.07f);
+  const float player_x[3] = {cx, cx + s * 0.8f, cx - s * 0.8f};
+  const float player_y[3] = {cy - s * 1.2f, cy + s * 0.8f, cy + s * 0.8f};
+  Triangle(frame, player_x, player_y, keep(kPlayer));
+  next();
+}
+
+void DrawRadar(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
+               const std::vector<Vec2>& enemies) {
+  RadarPainter().Paint(frame, radar, player, yaw, fieldOfView, enemies);
 }
 
 }  // namespace world

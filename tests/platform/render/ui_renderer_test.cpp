@@ -8,6 +8,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/ui_scene.h"
+#include "platform/replay/replay_digests.h"
 
 namespace render_test {
 namespace {
@@ -116,6 +117,68 @@ TEST_F(UiRendererTest, FillAmountCutsTheImage) {
   EXPECT_PIXEL(scene, 650, 150, kBlack);
   EXPECT_PIXEL(scene, 550, 150, kBlack);
   EXPECT_PIXEL(scene, 850, 50, kBlack) << "nothing at zero";
+}
+
+// The level's view under the widgets, to the byte as SDL's own conversion and stretch drew it
+// (the digests are of frames drawn so): at the window's size, stretched from a small view,
+// squeezed and stretched unevenly, whatever the view's alpha bytes hold.
+TEST_F(UiRendererTest, TheViewUnderTheWidgetsIsCopiedAsSdlConvertedIt) {
+  struct Case {
+    const char* what;
+    int viewWidth, viewHeight, windowWidth, windowHeight;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"the window's size", 1280, 720, 1280, 720,
+       "sha256:0c89c76fcc930687eb8f6fe17830c916c76f47a4cfe62c3445a680c359daa5c2"},
+      {"a 160 by 120 view stretched", 160, 120, 1280, 720,
+       "sha256:1708956b842d93adf8cd9e2158342c15e1a67dca5bf21ac1468544372ed76967"},
+      {"uneven sizes", 333, 187, 640, 480,
+       "sha256:ebee92807b190ac412639be1f57c31da80d673bb95a113c64211b145753f733e"},
+      {"larger than the window", 700, 500, 320, 240,
+       "sha256:792a0fcf2cd9a46f2d872836a4073e2dadfc4aa3427c621cb1afaab7bf976370"},
+  };
+  scene.Load(Obj("Panel", Box(100, 100, 200, 100) + "," + ImageOf("blue", {255, 255, 255, 160})));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world::FrameBuffer view(c.viewWidth, c.viewHeight);
+    std::uint32_t state = 12345;
+    for (std::uint32_t& p : view.pixels) p = state = state * 1664525u + 1013904223u;  // alpha bytes of all kinds
+    scene.Draw(c.windowWidth, c.windowHeight);
+    scene.canvas().Draw({}, &view);
+    EXPECT_EQ(replay::FrameDigest(*scene.canvas().surface()), c.digest);
+  }
+}
+
+// A see-through picture over the whole screen, clear in its middle (the level's pain overlay),
+// to the byte as it was drawn in one copy (the digests are of frames drawn so): whole, cut by
+// its fill, tinted, and over a view whose alpha bytes are of every kind.
+TEST_F(UiRendererTest, AScreenSizedPictureClearInItsMiddleDrawsAsInOneCopy) {
+  std::filesystem::copy(std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content" / "sprites" / "pain_overlay.png",
+                        scene.content() / "sprites" / "pain_overlay.png");
+  struct Case {
+    const char* what;
+    std::string image;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"whole", ImageOf("pain_overlay"),
+       "sha256:62ee5122966a02f53591e6ebb7da25697bc5ffdca8f6796269fd1a8efcee8842"},
+      {"cut by its fill", ImageOf("pain_overlay", {255, 255, 255, 255}, "Horizontal", 0.63f),
+       "sha256:835c41b75e639a92c4ae8a771dce1428f0895f851557d0a8d6b7e7b402b75ee0"},
+      {"tinted", ImageOf("pain_overlay", {255, 120, 90, 200}),
+       "sha256:6e608db5fa63d7c986f258b43757c614b0b305f7c6975ba75165ab9764edbf25"},
+  };
+  world::FrameBuffer view(1280, 720);
+  std::uint32_t state = 99;
+  for (std::uint32_t& p : view.pixels) p = state = state * 1664525u + 1013904223u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.Load(Obj("Pain", Box(0, 0, 1280, 720) + "," + c.image) + "," + Obj("Panel", Box(900, 40, 200, 100) + "," + ImageOf("blue")));
+    scene.Draw();
+    scene.canvas().Draw({}, &view);
+    EXPECT_EQ(replay::FrameDigest(*scene.canvas().surface()), c.digest);
+  }
 }
 
 TEST_F(UiRendererTest, AnInactiveScreenAndADisabledImageAreNotDrawn) {

@@ -104,4 +104,39 @@ TEST(Radar, PaintsTheSamePictureAsWhenEveryShapeWasPaintedOverItsBox) {
   }
 }
 
+// A painter kept from frame to frame paints what a fresh one paints, whatever changed since the
+// last frame: only the player and enemies, or the radar's place, size, field of view or frame.
+TEST(Radar, AKeptPainterPaintsAsAFreshOneAfterEveryChange) {
+  struct Frame {
+    const char* what;
+    int width, height;
+    RadarPlacement radar;
+    float yaw, fieldOfView;
+  };
+  const Frame frames[] = {
+      {"first frame", 320, 240, {60.5f, 70.25f, 40, 20}, 10, 66},
+      {"turned, the same placement", 320, 240, {60.5f, 70.25f, 40, 20}, 95, 66},
+      {"moved across the frame", 320, 240, {200.75f, 120, 40, 20}, 95, 66},
+      {"larger", 320, 240, {200.75f, 120, 70.5f, 20}, 95, 66},
+      {"another field of view", 320, 240, {200.75f, 120, 70.5f, 20}, 95, 90},
+      {"another frame of the same length", 240, 320, {200.75f, 120, 70.5f, 20}, 95, 90},
+      {"too small to draw, then back", 240, 320, {200.75f, 120, 3, 20}, 95, 90},
+      {"back", 240, 320, {200.75f, 120, 70.5f, 20}, 95, 90},
+  };
+  world::RadarPainter kept;
+  std::mt19937 random(7);
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    std::uniform_real_distribution<float> place(-30, 30);
+    std::vector<Vec2> enemies;
+    for (int i = 0; i < 12; ++i) enemies.push_back({place(random), place(random)});
+    world::FrameBuffer frame(f.width, f.height);
+    for (auto& p : frame.pixels) p = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    world::FrameBuffer fresh = frame;
+    kept.Paint(frame, f.radar, {1, 2}, f.yaw, f.fieldOfView, enemies);
+    world::DrawRadar(fresh, f.radar, {1, 2}, f.yaw, f.fieldOfView, enemies);
+    EXPECT_TRUE(frame.pixels == fresh.pixels);
+  }
+}
+
 }  // namespace
