@@ -12,8 +12,9 @@ namespace {
 
 // A per-frame stage with a little work that cannot be optimised away.
 class Spinner : public engine::Behaviour {
+  REFLECTED_TYPE(Spinner)
  public:
-  float angle = 0;
+  REFLECTED_FIELD(float, angle) = 0;
   void OnFrame() override { angle += 90.0f * engine().deltaTime(); }
 };
 
@@ -29,7 +30,7 @@ class Waiter : public engine::Behaviour {
   engine::Sequence Forever() { co_await engine::WaitSeconds(1e9); }
 };
 
-const auto kSpinner = engine::Register<Spinner>("BenchSpinner").Field("angle", &Spinner::angle);
+const auto kSpinner = engine::Register<Spinner>("BenchSpinner");
 const auto kWaiter = engine::Register<Waiter>("BenchWaiter");
 
 constexpr double kFrame = 1.0 / 60.0;

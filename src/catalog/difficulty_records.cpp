@@ -7,13 +7,7 @@ namespace catalog {
 void RegisterDifficultyRecords() {
   static const bool registered = [] {
     using Difficulty::DifficultyInformation;
-    engine::RegisterRecord<DifficultyInformation>("DifficultyInformation")
-        .Field("difficultyName", &DifficultyInformation::difficultyName)
-        .Field("difficultyDescription", &DifficultyInformation::difficultyDescription)
-        .Field("enemyDamage", &DifficultyInformation::enemyDamage)
-        .Field("enemyAccuracy", &DifficultyInformation::enemyAccuracy)
-        .Field("enemyReaction", &DifficultyInformation::enemyReaction)
-        .Field("enemyFirstShotDelay", &DifficultyInformation::enemyFirstShotDelay);
+    engine::RegisterRecord<DifficultyInformation>("DifficultyInformation");
     return true;
   }();
   (void)registered;

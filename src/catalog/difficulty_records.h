@@ -7,17 +7,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/reflected.h"
+
 namespace Difficulty {
 
 inline constexpr std::int32_t kNormalDifficulty = 1;
 
 struct DifficultyInformation {
-  std::string difficultyName;         // its button
-  std::string difficultyDescription;  // shown under the buttons: what it changes
-  float enemyDamage = 1;              // times each enemy's damage per shot
-  float enemyAccuracy = 1;            // times each enemy's chance to hit (a sure hit at most)
-  float enemyReaction = 1;            // times the pause between an enemy's shots
-  float enemyFirstShotDelay = 0;      // seconds from an enemy seeing the player to its first shot
+  REFLECTED_TYPE(DifficultyInformation)
+  REFLECTED_FIELD(std::string, difficultyName);         // its button
+  REFLECTED_FIELD(std::string, difficultyDescription);  // shown under the buttons: what it changes
+  REFLECTED_FIELD(float, enemyDamage) = 1;              // times each enemy's damage per shot
+  REFLECTED_FIELD(float, enemyAccuracy) = 1;            // times each enemy's chance to hit (a sure hit at most)
+  REFLECTED_FIELD(float, enemyReaction) = 1;            // times the pause between an enemy's shots
+  REFLECTED_FIELD(float, enemyFirstShotDelay) = 0;      // seconds from an enemy seeing the player to its first shot
 };
 
 }  // namespace Difficulty

@@ -5,9 +5,7 @@
 #include "profile/static_key.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameData>("GameData")
-                                .Field("allStoryInformation", &GameData::allStoryInformation)
-                                .Field("allDifficultyInformation", &GameData::allDifficultyInformation);
+const auto kRegistration = engine::Register<GameData>("GameData");
 }  // namespace
 
 const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {

@@ -8,15 +8,16 @@
 #include "profile/single_instance.h"
 
 class GameData : public PersistentSingleInstance<GameData> {
+  REFLECTED_TYPE(GameData)
  public:
   GameData() {
     catalog::RegisterStoryRecords();
     catalog::RegisterDifficultyRecords();
   }
 
-  std::vector<Story::StoryInformation> allStoryInformation;  // a story's position is its story index S
+  REFLECTED_FIELD(std::vector<Story::StoryInformation>, allStoryInformation);  // a story's position is its story index S
   // The settings screen's choices, in button order; the profile's Difficulty is a position here.
-  std::vector<Difficulty::DifficultyInformation> allDifficultyInformation;
+  REFLECTED_FIELD(std::vector<Difficulty::DifficultyInformation>, allDifficultyInformation);
 
   // Story `_storyNo`, or nullptr (with a log line) when there is no such story.
   const Story::StoryInformation* getSelectedStoryInformation(std::int32_t _storyNo) const;

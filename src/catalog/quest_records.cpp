@@ -12,12 +12,7 @@ void RegisterQuestRecords() {
         .Value("HeadShot", questType::HeadShot)
         .Value("Level", questType::Level)
         .Value("Time", questType::Time);
-    engine::RegisterRecord<QuestsInformation>("QuestsInformation")
-        .Field("questsNo", &QuestsInformation::questsNo)
-        .Field("questsDescription", &QuestsInformation::questsDescription)
-        .Field("target", &QuestsInformation::target)
-        .Field("questType", &QuestsInformation::questType)
-        .Field("reward", &QuestsInformation::reward);
+    engine::RegisterRecord<QuestsInformation>("QuestsInformation");
     return true;
   }();
   (void)registered;

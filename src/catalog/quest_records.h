@@ -17,11 +17,12 @@ enum class questType : std::int32_t {
 };
 
 struct QuestsInformation {
-  std::string questsNo;  // as authored; not read
-  std::string questsDescription;
-  std::int32_t target = 0;  // counter value at which the quest is complete; above 0
-  Quests::questType questType = Quests::questType::Kill;
-  std::int32_t reward = 0;  // medals
+  REFLECTED_TYPE(QuestsInformation)
+  REFLECTED_FIELD(std::string, questsNo);  // as authored; not read
+  REFLECTED_FIELD(std::string, questsDescription);
+  REFLECTED_FIELD(std::int32_t, target) = 0;  // counter value at which the quest is complete; above 0
+  REFLECTED_FIELD(Quests::questType, questType) = Quests::questType::Kill;
+  REFLECTED_FIELD(std::int32_t, reward) = 0;  // medals
 };
 
 }  // namespace Quests

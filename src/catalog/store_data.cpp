@@ -3,8 +3,7 @@
 #include "catalog/catalogue_lookup.h"
 
 namespace {
-const auto kRegistration = engine::Register<StoreData>("StoreData")
-                                .Field("allStoreInformation", &StoreData::allStoreInformation);
+const auto kRegistration = engine::Register<StoreData>("StoreData");
 }  // namespace
 
 const Store::StoreInformation* StoreData::getSelectedStoreInformation(std::int32_t _storeNo) const {

@@ -8,10 +8,11 @@
 #include "profile/single_instance.h"
 
 class StoreData : public PersistentSingleInstance<StoreData> {
+  REFLECTED_TYPE(StoreData)
  public:
   StoreData() { catalog::RegisterStoreRecords(); }
 
-  std::vector<Store::StoreInformation> allStoreInformation;  // a store's position is its store index T
+  REFLECTED_FIELD(std::vector<Store::StoreInformation>, allStoreInformation);  // a store's position is its store index T
 
   // Store `_storeNo`, or nullptr (with a log line) when there is no such store.
   const Store::StoreInformation* getSelectedStoreInformation(std::int32_t _storeNo) const;

@@ -25,23 +25,9 @@ void RegisterStoreRecords() {
         .Value("Health", InventoryType::Health);
     engine::RegisterEnum<gunType>().Value("Primary", gunType::Primary).Value("Secondary", gunType::Secondary);
     engine::RegisterEnum<buyingType>().Value("Cash", buyingType::Cash).Value("Medal", buyingType::Medal);
-    engine::RegisterRecord<InventoryInformation>("InventoryInformation")
-        .Field("inventoryType", &InventoryInformation::inventoryType)
-        .Field("inventoryNo", &InventoryInformation::inventoryNo)
-        .Field("inventoryTitle", &InventoryInformation::inventoryTitle)
-        .Field("inventoryDescription", &InventoryInformation::inventoryDescription)
-        .Field("inventorySprite", &InventoryInformation::inventorySprite)
-        .Field("inventoryPrice", &InventoryInformation::inventoryPrice)
-        .Field("inventoryAmmo", &InventoryInformation::inventoryAmmo)
-        .Field("gunType", &InventoryInformation::gunType)
-        .Field("buyingType", &InventoryInformation::buyingType)
-        .Field("OryxWeaponOrderIndex", &InventoryInformation::OryxWeaponOrderIndex);
+    engine::RegisterRecord<InventoryInformation>("InventoryInformation");
     using Store::StoreInformation;
-    engine::RegisterRecord<StoreInformation>("StoreInformation")
-        .Field("storeName", &StoreInformation::storeName)
-        .Field("storeSceneName", &StoreInformation::storeSceneName)
-        .Field("storeImage", &StoreInformation::storeImage)
-        .Field("allInventroyInformation", &StoreInformation::allInventroyInformation);
+    engine::RegisterRecord<StoreInformation>("StoreInformation");
     return true;
   }();
   (void)registered;

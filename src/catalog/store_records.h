@@ -22,17 +22,18 @@ enum class buyingType : std::int32_t { Cash = 0, Medal = 1 };
 std::string_view GunTypeName(gunType type);
 
 struct InventoryInformation {
+  REFLECTED_TYPE(InventoryInformation)
   // (The enumeration types are qualified: the fields share their names.)
-  InventoryGame::InventoryType inventoryType = InventoryGame::InventoryType::Gun;
-  std::string inventoryNo;
-  std::string inventoryTitle;        // list entry, heading and detail panel
-  std::string inventoryDescription;  // detail panel
-  engine::SpriteName inventorySprite;
-  std::int32_t inventoryPrice = 0;   // in the currency of buyingType
-  std::int32_t inventoryAmmo = 0;    // added to the grenade or health-pack balance by a cash purchase
-  InventoryGame::gunType gunType = InventoryGame::gunType::Primary;
-  InventoryGame::buyingType buyingType = InventoryGame::buyingType::Cash;
-  std::int32_t OryxWeaponOrderIndex = 0;  // slot in the shooter kit's weapon order
+  REFLECTED_FIELD(InventoryGame::InventoryType, inventoryType) = InventoryGame::InventoryType::Gun;
+  REFLECTED_FIELD(std::string, inventoryNo);
+  REFLECTED_FIELD(std::string, inventoryTitle);        // list entry, heading and detail panel
+  REFLECTED_FIELD(std::string, inventoryDescription);  // detail panel
+  REFLECTED_FIELD(engine::SpriteName, inventorySprite);
+  REFLECTED_FIELD(std::int32_t, inventoryPrice) = 0;  // in the currency of buyingType
+  REFLECTED_FIELD(std::int32_t, inventoryAmmo) = 0;   // added to the grenade or health-pack balance by a cash purchase
+  REFLECTED_FIELD(InventoryGame::gunType, gunType) = InventoryGame::gunType::Primary;
+  REFLECTED_FIELD(InventoryGame::buyingType, buyingType) = InventoryGame::buyingType::Cash;
+  REFLECTED_FIELD(std::int32_t, OryxWeaponOrderIndex) = 0;  // slot in the shooter kit's weapon order
 
   const std::string& getInventoryNo() const { return inventoryNo; }
   const std::string& getInventoryTitle() const { return inventoryTitle; }
@@ -47,10 +48,11 @@ struct InventoryInformation {
 namespace Store {
 
 struct StoreInformation {
-  std::string storeName;       // tab label; "Guns", "Garnade" and "Health" have meanings of their own
-  std::string storeSceneName;  // as authored; not read
-  engine::SpriteName storeImage;
-  std::vector<InventoryGame::InventoryInformation> allInventroyInformation;
+  REFLECTED_TYPE(StoreInformation)
+  REFLECTED_FIELD(std::string, storeName);       // tab label; "Guns", "Garnade" and "Health" have meanings of their own
+  REFLECTED_FIELD(std::string, storeSceneName);  // as authored; not read
+  REFLECTED_FIELD(engine::SpriteName, storeImage);
+  REFLECTED_FIELD(std::vector<InventoryGame::InventoryInformation>, allInventroyInformation);
 };
 
 }  // namespace Store

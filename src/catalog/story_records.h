@@ -14,17 +14,18 @@ namespace Level {
 enum class levelType : std::int32_t { KillEnemy = 0, KillEnemyHeadShot = 1, Escape = 2, SuicideBomber = 3 };
 
 struct LevelInformation {
-  std::string levelNo;           // as authored; not read
-  std::string levelTitle;        // heads-up text and level list
-  std::string levelDescription;  // level list and panel
-  engine::SpriteName levelSprite;
-  levelType questType = levelType::KillEnemy;
-  std::int32_t PrimaryWeaponAmo = 0;    // reserve ammunition of the equipped primary weapon
-  std::int32_t SecondaryWeaponAmo = 0;  // reserve ammunition of the equipped secondary weapon
-  std::int32_t GrenadeAmo = 0;          // only tested for zero: 0 means no grenades in this level
-  float timeToCompleteLevel = 0;        // time limit in seconds
-  std::int32_t levelCashReward = 0;     // base cash of the win bonus
-  std::int32_t levelMedalReward = 0;    // medals paid for a win
+  REFLECTED_TYPE(LevelInformation)
+  REFLECTED_FIELD(std::string, levelNo);                  // as authored; not read
+  REFLECTED_FIELD(std::string, levelTitle);               // heads-up text and level list
+  REFLECTED_FIELD(std::string, levelDescription);         // level list and panel
+  REFLECTED_FIELD(engine::SpriteName, levelSprite);
+  REFLECTED_FIELD(levelType, questType) = levelType::KillEnemy;
+  REFLECTED_FIELD(std::int32_t, PrimaryWeaponAmo) = 0;    // reserve ammunition of the equipped primary weapon
+  REFLECTED_FIELD(std::int32_t, SecondaryWeaponAmo) = 0;  // reserve ammunition of the equipped secondary weapon
+  REFLECTED_FIELD(std::int32_t, GrenadeAmo) = 0;          // only tested for zero: 0 means no grenades in this level
+  REFLECTED_FIELD(float, timeToCompleteLevel) = 0;        // time limit in seconds
+  REFLECTED_FIELD(std::int32_t, levelCashReward) = 0;     // base cash of the win bonus
+  REFLECTED_FIELD(std::int32_t, levelMedalReward) = 0;    // medals paid for a win
 };
 
 }  // namespace Level
@@ -32,11 +33,12 @@ struct LevelInformation {
 namespace Story {
 
 struct StoryInformation {
-  std::string storyNo;         // as authored; not read
-  std::string storyName;       // the story's button
-  std::string storySceneName;  // the scene the play button loads
-  engine::SpriteName storyImage;
-  std::vector<Level::LevelInformation> allLevelInformation;  // in play order
+  REFLECTED_TYPE(StoryInformation)
+  REFLECTED_FIELD(std::string, storyNo);         // as authored; not read
+  REFLECTED_FIELD(std::string, storyName);       // the story's button
+  REFLECTED_FIELD(std::string, storySceneName);  // the scene the play button loads
+  REFLECTED_FIELD(engine::SpriteName, storyImage);
+  REFLECTED_FIELD(std::vector<Level::LevelInformation>, allLevelInformation);  // in play order
 };
 
 }  // namespace Story
@@ -45,9 +47,10 @@ namespace Mission {
 
 // Declared beside the story record; nothing creates or reads one.
 struct MissionInformation {
-  std::string missionNo;
-  std::string missionName;
-  std::vector<Level::LevelInformation> allLevelInformation;
+  REFLECTED_TYPE(MissionInformation)
+  REFLECTED_FIELD(std::string, missionNo);
+  REFLECTED_FIELD(std::string, missionName);
+  REFLECTED_FIELD(std::vector<Level::LevelInformation>, allLevelInformation);
 };
 
 }  // namespace Mission

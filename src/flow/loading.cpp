@@ -21,8 +21,5 @@ engine::Sequence Loading::LoadAsynchronously(std::string sceneName) {
 }
 
 namespace {
-const auto kLoading = engine::Register<Loading>("Loading")
-                          .Field("loadingTopImage", &Loading::loadingTopImage)
-                          .Method("LoadScene", &Loading::LoadScene)
-                          .Method("LoadAsynchronously", &Loading::LoadAsynchronously);
+const auto kLoading = engine::Register<Loading>("Loading");
 }  // namespace

@@ -9,15 +9,16 @@
 #include "platform/engine/widgets.h"
 
 class Loading : public engine::Behaviour {
+  REFLECTED_TYPE(Loading)
  public:
   static constexpr double kWaitSeconds = 3;
 
-  engine::Ref<engine::Image> loadingTopImage;  // the progress bar
+  REFLECTED_FIELD(engine::Ref<engine::Image>, loadingTopImage);  // the progress bar
 
   // Waits kWaitSeconds on the game clock, then starts LoadAsynchronously(sceneName).
-  engine::Sequence LoadScene(std::string sceneName);
+  REFLECTED_METHOD(engine::Sequence, LoadScene, (std::string sceneName));
   // The load routine with this scene's bar (platform/engine/load_routine.h).
-  engine::Sequence LoadAsynchronously(std::string sceneName);
+  REFLECTED_METHOD(engine::Sequence, LoadAsynchronously, (std::string sceneName));
 
  protected:
   void OnFirstFrame() override;

@@ -14,7 +14,5 @@ engine::Sequence Splash::LoadScene(std::string sceneName) {
 }
 
 namespace {
-const auto kSplash = engine::Register<Splash>("Splash")
-                         .Field("waitForSecond", &Splash::waitForSecond)
-                         .Method("LoadScene", &Splash::LoadScene);
+const auto kSplash = engine::Register<Splash>("Splash");
 }  // namespace

@@ -7,11 +7,12 @@
 #include "platform/engine/sequence.h"
 
 class Splash : public engine::Behaviour {
+  REFLECTED_TYPE(Splash)
  public:
-  float waitForSecond = 0;  // from the scene content
+  REFLECTED_FIELD(float, waitForSecond) = 0;  // from the scene content
 
   // Waits, then loads `sceneName` synchronously; the one synchronous load of the game.
-  engine::Sequence LoadScene(std::string sceneName);
+  REFLECTED_METHOD(engine::Sequence, LoadScene, (std::string sceneName));
 
  protected:
   void OnFirstFrame() override;

@@ -15,56 +15,11 @@
 namespace frontend {
 namespace {
 
-const auto kControlsPage = engine::Register<ControlsPage>("ControlsPage")
-                               .Field("page", &ControlsPage::page)
-                               .Field("tabPanels", &ControlsPage::tabPanels)
-                               .Field("tabButtons", &ControlsPage::tabButtons)
-                               .Field("tabOnImage", &ControlsPage::tabOnImage)
-                               .Field("tabOffImage", &ControlsPage::tabOffImage)
-                               .Field("status", &ControlsPage::status)
-                               .Field("rows", &ControlsPage::rows)
-                               .Field("rowContents", &ControlsPage::rowContents)
-                               .Field("rowTemplate", &ControlsPage::rowTemplate)
-                               .Field("listenSeconds", &ControlsPage::listenSeconds)
-                               .Field("invertOn", &ControlsPage::invertOn)
-                               .Field("invertOff", &ControlsPage::invertOff)
-                               .Field("fieldOfView", &ControlsPage::fieldOfView)
-                               .Field("fieldOfViewText", &ControlsPage::fieldOfViewText)
-                               .Field("aimAssistOn", &ControlsPage::aimAssistOn)
-                               .Field("aimAssistOff", &ControlsPage::aimAssistOff)
-                               .Field("sprintHold", &ControlsPage::sprintHold)
-                               .Field("sprintToggle", &ControlsPage::sprintToggle)
-                               .Field("idleText", &ControlsPage::idleText)
-                               .Field("listeningKeysText", &ControlsPage::listeningKeysText)
-                               .Field("listeningPadText", &ControlsPage::listeningPadText)
-                               .Field("listeningMark", &ControlsPage::listeningMark)
-                               .Field("doneText", &ControlsPage::doneText)
-                               .Field("swappedText", &ControlsPage::swappedText)
-                               .Field("unchangedText", &ControlsPage::unchangedText)
-                               .Field("reservedText", &ControlsPage::reservedText)
-                               .Field("onlyKeyText", &ControlsPage::onlyKeyText)
-                               .Field("calledOffText", &ControlsPage::calledOffText)
-                               .Field("resetText", &ControlsPage::resetText)
-                               .Field("noKeyText", &ControlsPage::noKeyText)
-                               .Field("degreesFormat", &ControlsPage::degreesFormat)
-                               .Method("Open", &ControlsPage::Open)
-                               .Method("Close", &ControlsPage::Close)
-                               .Method("ShowTab", &ControlsPage::ShowTab)
-                               .Method("ResetToDefaults", &ControlsPage::ResetToDefaults)
-                               .Method("InvertOn", &ControlsPage::InvertOn)
-                               .Method("InvertOff", &ControlsPage::InvertOff)
-                               .Method("AimAssistOn", &ControlsPage::AimAssistOn)
-                               .Method("AimAssistOff", &ControlsPage::AimAssistOff)
-                               .Method("SprintHold", &ControlsPage::SprintHold)
-                               .Method("SprintToggle", &ControlsPage::SprintToggle)
-                               .Method("FieldOfViewChanged", &ControlsPage::FieldOfViewChanged);
+const auto kControlsPage = engine::Register<ControlsPage>("ControlsPage");
 
 void RegisterControlRows() {
   static const bool registered = [] {
-    engine::RegisterRecord<ControlRow>("ControlRow")
-        .Field("action", &ControlRow::action)
-        .Field("caption", &ControlRow::caption)
-        .Field("tab", &ControlRow::tab);
+    engine::RegisterRecord<ControlRow>("ControlRow");
     return true;
   }();
   (void)registered;

@@ -24,60 +24,66 @@
 namespace frontend {
 
 struct ControlRow {
-  std::string action;   // as controls.json names it
-  std::string caption;  // as the player reads it
-  std::int32_t tab = 0;
+  REFLECTED_TYPE(ControlRow)
+  REFLECTED_FIELD(std::string, action);   // as controls.json names it
+  REFLECTED_FIELD(std::string, caption);  // as the player reads it
+  REFLECTED_FIELD(std::int32_t, tab) = 0;
 };
 
 class ControlsPage : public engine::Behaviour {
+  REFLECTED_TYPE(ControlsPage)
  public:
   // Makes the rows readable from scene data before the loader reads them.
   ControlsPage();
 
   // --- where it shows
-  engine::ObjectHandle page;  // a full-screen child of the settings screen, hidden until opened
-  std::vector<engine::ObjectHandle> tabPanels;
-  std::vector<engine::Ref<engine::Button>> tabButtons;
-  engine::SpriteName tabOnImage, tabOffImage;
-  engine::Ref<engine::Text> status;
+  REFLECTED_FIELD(engine::ObjectHandle, page);  // a full-screen child of the settings screen, hidden until opened
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, tabPanels);
+  REFLECTED_FIELD(std::vector<engine::Ref<engine::Button>>, tabButtons);
+  REFLECTED_FIELD(engine::SpriteName, tabOnImage);
+  REFLECTED_FIELD(engine::SpriteName, tabOffImage);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, status);
   // --- the keys
-  std::vector<ControlRow> rows;
-  std::vector<engine::ObjectHandle> rowContents;  // a list container for each tab (none on the look tab)
-  engine::ObjectHandle rowTemplate;
-  float listenSeconds = 5;  // a rebinding waits this long for its key (real time)
+  REFLECTED_FIELD(std::vector<ControlRow>, rows);
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, rowContents);  // a list container for each tab (none on the look tab)
+  REFLECTED_FIELD(engine::ObjectHandle, rowTemplate);
+  REFLECTED_FIELD(float, listenSeconds) = 5;  // a rebinding waits this long for its key (real time)
   // --- the look
-  engine::Ref<engine::Button> invertOn, invertOff;
-  engine::Ref<engine::Slider> fieldOfView;
-  engine::Ref<engine::Text> fieldOfViewText;
-  engine::Ref<engine::Button> aimAssistOn, aimAssistOff;
-  engine::Ref<engine::Button> sprintHold, sprintToggle;
+  REFLECTED_FIELD(engine::Ref<engine::Button>, invertOn);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, invertOff);
+  REFLECTED_FIELD(engine::Ref<engine::Slider>, fieldOfView);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, fieldOfViewText);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, aimAssistOn);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, aimAssistOff);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, sprintHold);
+  REFLECTED_FIELD(engine::Ref<engine::Button>, sprintToggle);
   // --- the messages
-  std::string idleText;          // what the page is for
-  std::string listeningKeysText;  // waiting for a key or a mouse button
-  std::string listeningPadText;   // waiting for a controller button
-  std::string listeningMark;      // in the cell that waits
-  std::string doneText;
-  std::string swappedText;
-  std::string unchangedText;
-  std::string reservedText;
-  std::string onlyKeyText;
-  std::string calledOffText;
-  std::string resetText;
-  std::string noKeyText;        // a cell with nothing bound
-  std::string degreesFormat;    // "{value}°"
+  REFLECTED_FIELD(std::string, idleText);           // what the page is for
+  REFLECTED_FIELD(std::string, listeningKeysText);  // waiting for a key or a mouse button
+  REFLECTED_FIELD(std::string, listeningPadText);   // waiting for a controller button
+  REFLECTED_FIELD(std::string, listeningMark);      // in the cell that waits
+  REFLECTED_FIELD(std::string, doneText);
+  REFLECTED_FIELD(std::string, swappedText);
+  REFLECTED_FIELD(std::string, unchangedText);
+  REFLECTED_FIELD(std::string, reservedText);
+  REFLECTED_FIELD(std::string, onlyKeyText);
+  REFLECTED_FIELD(std::string, calledOffText);
+  REFLECTED_FIELD(std::string, resetText);
+  REFLECTED_FIELD(std::string, noKeyText);          // a cell with nothing bound
+  REFLECTED_FIELD(std::string, degreesFormat);      // "{value}°"
 
   // --- buttons of the scene
-  void Open();
-  void Close();
-  void ShowTab(std::int32_t tab);
-  void ResetToDefaults();
-  void InvertOn();
-  void InvertOff();
-  void AimAssistOn();
-  void AimAssistOff();
-  void SprintHold();
-  void SprintToggle();
-  void FieldOfViewChanged(float degrees);
+  REFLECTED_METHOD(void, Open, ());
+  REFLECTED_METHOD(void, Close, ());
+  REFLECTED_METHOD(void, ShowTab, (std::int32_t tab));
+  REFLECTED_METHOD(void, ResetToDefaults, ());
+  REFLECTED_METHOD(void, InvertOn, ());
+  REFLECTED_METHOD(void, InvertOff, ());
+  REFLECTED_METHOD(void, AimAssistOn, ());
+  REFLECTED_METHOD(void, AimAssistOff, ());
+  REFLECTED_METHOD(void, SprintHold, ());
+  REFLECTED_METHOD(void, SprintToggle, ());
+  REFLECTED_METHOD(void, FieldOfViewChanged, (float degrees));
 
   // A row's cell pressed: its action listens for a key of that family.
   void Listen(std::size_t row, input::KeyFamily family);

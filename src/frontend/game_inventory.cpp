@@ -18,18 +18,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<GameInventory>("GameInventory")
-                               .Field("allInventoryInformation", &GameInventory::allInventoryInformation)
-                               .Method("CreatGameInventory", &GameInventory::CreatGameInventory)
-                               .Method("StoreButtonClicked", &GameInventory::StoreButtonClicked)
-                               .Method("JustUpdateWeaponStatus", &GameInventory::JustUpdateWeaponStatus)
-                               .Method("ItemBuyFromInventory", &GameInventory::ItemBuyFromInventory)
-                               .Method("ItemUseFromInventory", &GameInventory::ItemUseFromInventory)
-                               .Method("UpdateSecondaryPrimaryUse", &GameInventory::UpdateSecondaryPrimaryUse)
-                               .Method("PrimaryWeaponIndex", &GameInventory::PrimaryWeaponIndex)
-                               .Method("SecondaryWeaponIndex", &GameInventory::SecondaryWeaponIndex)
-                               .Method("NextInventoryWeapon", &GameInventory::NextInventoryWeapon)
-                               .Method("PreviousInventoryWeapon", &GameInventory::PreviousInventoryWeapon);
+const auto kRegistration = engine::Register<GameInventory>("GameInventory");
 
 void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();

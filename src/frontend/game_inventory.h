@@ -10,30 +10,31 @@
 #include "profile/single_instance.h"
 
 class GameInventory : public SceneSingleInstance<GameInventory> {
+  REFLECTED_TYPE(GameInventory)
  public:
   GameInventory() { catalog::RegisterStoreRecords(); }
 
   // The weapon list: one list entry per element, and where an equipped weapon is looked up.
-  std::vector<InventoryGame::InventoryInformation> allInventoryInformation;
+  REFLECTED_FIELD(std::vector<InventoryGame::InventoryInformation>, allInventoryInformation);
 
   // Weapon `_inventoryNo`, or nullptr (with a log line) when there is none.
   const InventoryGame::InventoryInformation* getSelectedInventoryInformation(std::int32_t _inventoryNo) const;
   // Builds the tabs and list entries, then runs the equip step; once per menu scene.
-  void CreatGameInventory();
-  void StoreButtonClicked();      // click handler of every tab
-  void JustUpdateWeaponStatus();  // click handler of every list entry
-  void ItemBuyFromInventory();
-  void ItemUseFromInventory();  // exactly UpdateSecondaryPrimaryUse
+  REFLECTED_METHOD(void, CreatGameInventory, ());
+  REFLECTED_METHOD(void, StoreButtonClicked, ());      // click handler of every tab
+  REFLECTED_METHOD(void, JustUpdateWeaponStatus, ());  // click handler of every list entry
+  REFLECTED_METHOD(void, ItemBuyFromInventory, ());
+  REFLECTED_METHOD(void, ItemUseFromInventory, ());    // exactly UpdateSecondaryPrimaryUse
   // The equip step, then the list entries' labels, then the screen.
-  void UpdateSecondaryPrimaryUse();
+  REFLECTED_METHOD(void, UpdateSecondaryPrimaryUse, ());
   // Fallbacks of PrimaryWeapon / SecondaryWeapon: the first weapon of that gun type, else 0.
-  std::int32_t PrimaryWeaponIndex() const;
-  std::int32_t SecondaryWeaponIndex() const;
+  REFLECTED_METHOD(std::int32_t, PrimaryWeaponIndex, () const);
+  REFLECTED_METHOD(std::int32_t, SecondaryWeaponIndex, () const);
   // The equipped item indices, with those fallbacks.
   std::int32_t EquippedPrimary() const;
   std::int32_t EquippedSecondary() const;
-  void NextInventoryWeapon();
-  void PreviousInventoryWeapon();
+  REFLECTED_METHOD(void, NextInventoryWeapon, ());
+  REFLECTED_METHOD(void, PreviousInventoryWeapon, ());
 
   // The pop-ups a purchase ends with; the menu that owns them hands them over at its start.
   struct PurchasePopUps {

@@ -14,12 +14,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<GameQuests>("GameQuests")
-                               .Field("allQuestsInformation", &GameQuests::allQuestsInformation)
-                               .Method("CreatGameQuests", &GameQuests::CreatGameQuests)
-                               .Method("QuestCompleted", &GameQuests::QuestCompleted)
-                               .Method("RewardUser", &GameQuests::RewardUser)
-                               .Method("CalculatePendingReward", &GameQuests::CalculatePendingReward);
+const auto kRegistration = engine::Register<GameQuests>("GameQuests");
 
 void RedrawQuests() {
   if (UpdateUI::instance) UpdateUI::instance->GameQuestScreenUI();

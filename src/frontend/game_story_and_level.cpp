@@ -12,9 +12,7 @@
 #include "services/service_calls.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLevel")
-                               .Method("StoryButtonClicked", &GameStoryAndLevel::StoryButtonClicked)
-                               .Method("LevelButtonClicked", &GameStoryAndLevel::LevelButtonClicked);
+const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLevel");
 }  // namespace
 
 void GameStoryAndLevel::OnFirstFrame() {

@@ -6,9 +6,10 @@
 #include "profile/single_instance.h"
 
 class GameStoryAndLevel : public SceneSingleInstance<GameStoryAndLevel> {
+  REFLECTED_TYPE(GameStoryAndLevel)
  public:
-  void StoryButtonClicked();
-  void LevelButtonClicked();
+  REFLECTED_METHOD(void, StoryButtonClicked, ());
+  REFLECTED_METHOD(void, LevelButtonClicked, ());
 
  protected:
   void OnFirstFrame() override;

@@ -6,11 +6,7 @@
 
 namespace frontend {
 namespace {
-const auto kRegistration = engine::Register<ListLayout>("ListLayout")
-                               .Field("origin", &ListLayout::origin)
-                               .Field("spacing", &ListLayout::spacing)
-                               .Field("columns", &ListLayout::columns)
-                               .Method("Arrange", &ListLayout::Arrange);
+const auto kRegistration = engine::Register<ListLayout>("ListLayout");
 }  // namespace
 
 void ListLayout::Arrange() {

@@ -11,17 +11,18 @@
 namespace frontend {
 
 class ListLayout : public engine::Behaviour {
+  REFLECTED_TYPE(ListLayout)
  public:
   // Centre of the first entry, from the container's centre (canvas pixels, y up).
-  engine::Vec2 origin;
+  REFLECTED_FIELD(engine::Vec2, origin);
   // From an entry's centre to the next one's in its row (x), and to the row below's (y, downwards).
-  engine::Vec2 spacing{0, 100};
+  REFLECTED_FIELD(engine::Vec2, spacing){0, 100};
   // Entries per row; 1 makes a column. Anything below 1 counts as 1.
-  std::int32_t columns = 1;
+  REFLECTED_FIELD(std::int32_t, columns) = 1;
 
   // Places every active child now, in child order. Copies flagged for destruction (a list being
   // refilled) take no place.
-  void Arrange();
+  REFLECTED_METHOD(void, Arrange, ());
 
  protected:
   // On showing, so a screen filled while hidden appears in order; every frame, so a list refilled

@@ -13,81 +13,82 @@
 class UpdateUI;
 
 class Menu : public engine::Behaviour {
+  REFLECTED_TYPE(Menu)
  public:
   // --- screens (which one is visible is held by nothing but their active flags)
-  engine::ObjectHandle menuScreen;
-  engine::ObjectHandle medalScreen;
-  engine::ObjectHandle scoreScreen;
-  engine::ObjectHandle inventoryScreen;
-  engine::ObjectHandle storyAndLevelScreen;
-  engine::ObjectHandle storeScreen;
-  engine::ObjectHandle settingScreen;
-  engine::ObjectHandle loadingScreen;
-  engine::ObjectHandle exitScreen;
-  engine::ObjectHandle popUpSuccessfulScreen;
-  engine::ObjectHandle popUpFaildScreen;
+  REFLECTED_FIELD(engine::ObjectHandle, menuScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, medalScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, scoreScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, inventoryScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, storyAndLevelScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, storeScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, settingScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, loadingScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, exitScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, popUpSuccessfulScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, popUpFaildScreen);
   // --- loading display
-  engine::Ref<engine::Image> loadingTopImage;
-  engine::Ref<engine::Text> loadingScreenProgress;
+  REFLECTED_FIELD(engine::Ref<engine::Image>, loadingTopImage);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, loadingScreenProgress);
   // --- outside links (configuration; only http and https links are opened)
-  std::string storeWebAddress;   // the app store's site; RateUs and MoreGames add their paths
-  std::string developerId;       // the publisher's id on the store
-  std::string privacyPolicyUrl;  // the published privacy policy
+  REFLECTED_FIELD(std::string, storeWebAddress);   // the app store's site; RateUs and MoreGames add their paths
+  REFLECTED_FIELD(std::string, developerId);       // the publisher's id on the store
+  REFLECTED_FIELD(std::string, privacyPolicyUrl);  // the published privacy policy
 
   // --- navigation
-  void GoToMenuScreen();
-  void GoToMedalScreen();
-  void GoToScoreScreen();
-  void GoToInventoryScreen();
-  void GoToStoreScreen();
-  void GoToStoryAndLevelScreen();
-  void GoToSettingScreen();
-  void BackToMenuScreen();
-  void GoToExitScreen();
-  void _Yes_ExitGame();
-  void _No_ExitGame();
+  REFLECTED_METHOD(void, GoToMenuScreen, ());
+  REFLECTED_METHOD(void, GoToMedalScreen, ());
+  REFLECTED_METHOD(void, GoToScoreScreen, ());
+  REFLECTED_METHOD(void, GoToInventoryScreen, ());
+  REFLECTED_METHOD(void, GoToStoreScreen, ());
+  REFLECTED_METHOD(void, GoToStoryAndLevelScreen, ());
+  REFLECTED_METHOD(void, GoToSettingScreen, ());
+  REFLECTED_METHOD(void, BackToMenuScreen, ());
+  REFLECTED_METHOD(void, GoToExitScreen, ());
+  REFLECTED_METHOD(void, _Yes_ExitGame, ());
+  REFLECTED_METHOD(void, _No_ExitGame, ());
   // --- outside links
-  void RateUs();
-  void MoreGames();
-  void PrivacyPolicy();
+  REFLECTED_METHOD(void, RateUs, ());
+  REFLECTED_METHOD(void, MoreGames, ());
+  REFLECTED_METHOD(void, PrivacyPolicy, ());
   // --- adverts
-  void ShowMoreGameAds();
-  void ShowRewardedVideCash();
-  void ShowRewardedVideMedal();
+  REFLECTED_METHOD(void, ShowMoreGameAds, ());
+  REFLECTED_METHOD(void, ShowRewardedVideCash, ());
+  REFLECTED_METHOD(void, ShowRewardedVideMedal, ());
   // --- settings
-  void SoundOnButtonClicked();
-  void SoundOffButtonClicked();
-  void MusicOnButtonClicked();
-  void MusicOffButtonClicked();
-  void AutoFireOnButtonClicked();
-  void AutoFireOffButtonClicked();
-  void GraphicHighButtonClicked();
-  void GraphicLowButtonClicked();
-  void AIMSensitivityButtonClicked(float val);
+  REFLECTED_METHOD(void, SoundOnButtonClicked, ());
+  REFLECTED_METHOD(void, SoundOffButtonClicked, ());
+  REFLECTED_METHOD(void, MusicOnButtonClicked, ());
+  REFLECTED_METHOD(void, MusicOffButtonClicked, ());
+  REFLECTED_METHOD(void, AutoFireOnButtonClicked, ());
+  REFLECTED_METHOD(void, AutoFireOffButtonClicked, ());
+  REFLECTED_METHOD(void, GraphicHighButtonClicked, ());
+  REFLECTED_METHOD(void, GraphicLowButtonClicked, ());
+  REFLECTED_METHOD(void, AIMSensitivityButtonClicked, (float val));
   // The volume sliders (services/volume_levels.h): each stores its level and its switch, applies
   // the three volumes at once and redraws the settings.
-  void MusicVolumeSliderChanged(float val);
-  void EffectsVolumeSliderChanged(float val);
-  void InterfaceVolumeSliderChanged(float val);
+  REFLECTED_METHOD(void, MusicVolumeSliderChanged, (float val));
+  REFLECTED_METHOD(void, EffectsVolumeSliderChanged, (float val));
+  REFLECTED_METHOD(void, InterfaceVolumeSliderChanged, (float val));
   // Stores GameData's difficulty `index` as the one played (a position the content lacks is
   // refused with a log line) and redraws the settings.
-  void DifficultyButtonClicked(std::int32_t index);
+  REFLECTED_METHOD(void, DifficultyButtonClicked, (std::int32_t index));
   // Opens the consent question again over the settings (AdsManager::AskConsentAgain).
-  void AdChoicesButtonClicked();
+  REFLECTED_METHOD(void, AdChoicesButtonClicked, ());
   // --- purchase pop-ups
-  void GoToPopUpSuccessfulScreen();
-  void GoToPopUpFaildScreen();
-  void BackFromPopUpScreen();
+  REFLECTED_METHOD(void, GoToPopUpSuccessfulScreen, ());
+  REFLECTED_METHOD(void, GoToPopUpFaildScreen, ());
+  REFLECTED_METHOD(void, BackFromPopUpScreen, ());
   // --- inventory buttons, forwarded to GameInventory
-  void ItemBuyFromInventory();
-  void ItemUseFromInventory();
-  void NextInventoryWeapon();
-  void PreviousInventoryWeapon();
+  REFLECTED_METHOD(void, ItemBuyFromInventory, ());
+  REFLECTED_METHOD(void, ItemUseFromInventory, ());
+  REFLECTED_METHOD(void, NextInventoryWeapon, ());
+  REFLECTED_METHOD(void, PreviousInventoryWeapon, ());
   // --- play
-  void GamePlayButtonClicked();
-  engine::Sequence LoadAsynchronously(std::string sceneName);
+  REFLECTED_METHOD(void, GamePlayButtonClicked, ());
+  REFLECTED_METHOD(engine::Sequence, LoadAsynchronously, (std::string sceneName));
 
-  void DisableAllScreen();
+  REFLECTED_METHOD(void, DisableAllScreen, ());
 
   static constexpr float kMinAimSensitivity = 0.1f;
   static constexpr float kMaxAimSensitivity = 0.9f;

@@ -4,9 +4,7 @@
 #include "platform/engine/game_object.h"
 
 namespace {
-const auto kRegistration = engine::Register<RotateThis>("RotateThis")
-                               .Field("SpeedOfRotation", &RotateThis::SpeedOfRotation)
-                               .Field("Angles", &RotateThis::Angles);
+const auto kRegistration = engine::Register<RotateThis>("RotateThis");
 }  // namespace
 
 void RotateThis::OnFrame() {

@@ -5,9 +5,10 @@
 #include "platform/engine/math.h"
 
 class RotateThis : public engine::Behaviour {
+  REFLECTED_TYPE(RotateThis)
  public:
-  float SpeedOfRotation = 10.0f;
-  engine::Vec3 Angles;  // degrees per second about x, y, z before the multiplier
+  REFLECTED_FIELD(float, SpeedOfRotation) = 10.0f;
+  REFLECTED_FIELD(engine::Vec3, Angles);  // degrees per second about x, y, z before the multiplier
 
  protected:
   void OnFrame() override;

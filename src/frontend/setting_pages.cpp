@@ -5,12 +5,7 @@
 #include "frontend/widget_access.h"
 
 namespace {
-const auto kRegistration = engine::Register<SettingPages>("SettingPages")
-                               .Field("pages", &SettingPages::pages)
-                               .Field("tabs", &SettingPages::tabs)
-                               .Field("tabNormalImage", &SettingPages::tabNormalImage)
-                               .Field("tabSelectedImage", &SettingPages::tabSelectedImage)
-                               .Method("ShowSettingPage", &SettingPages::ShowSettingPage);
+const auto kRegistration = engine::Register<SettingPages>("SettingPages");
 }  // namespace
 
 void SettingPages::ShowSettingPage(std::int32_t index) {

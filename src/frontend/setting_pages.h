@@ -11,13 +11,14 @@
 #include "platform/engine/widgets.h"
 
 class SettingPages : public engine::Behaviour {
+  REFLECTED_TYPE(SettingPages)
  public:
-  std::vector<engine::ObjectHandle> pages;       // page i, shown by tab i
-  std::vector<engine::Ref<engine::Image>> tabs;  // tab i's picture
-  engine::SpriteName tabNormalImage;
-  engine::SpriteName tabSelectedImage;
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, pages);       // page i, shown by tab i
+  REFLECTED_FIELD(std::vector<engine::Ref<engine::Image>>, tabs);  // tab i's picture
+  REFLECTED_FIELD(engine::SpriteName, tabNormalImage);
+  REFLECTED_FIELD(engine::SpriteName, tabSelectedImage);
 
   // Click, then page `index` alone shown and its tab marked. A page the content lacks changes
   // nothing but a log line.
-  void ShowSettingPage(std::int32_t index);
+  REFLECTED_METHOD(void, ShowSettingPage, (std::int32_t index));
 };

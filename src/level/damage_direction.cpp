@@ -13,11 +13,7 @@
 namespace level {
 namespace {
 
-const auto kDamageDirection = engine::Register<DamageDirection>("DamageDirection")
-                                  .Field("markers", &DamageDirection::markers)
-                                  .Field("radius", &DamageDirection::radius)
-                                  .Field("showSeconds", &DamageDirection::showSeconds)
-                                  .Field("mergeDegrees", &DamageDirection::mergeDegrees);
+const auto kDamageDirection = engine::Register<DamageDirection>("DamageDirection");
 
 world::Vec2 Floor(const engine::Vec3& v) { return {v.x, v.z}; }
 

@@ -17,11 +17,12 @@
 namespace level {
 
 class DamageDirection : public engine::Behaviour {
+  REFLECTED_TYPE(DamageDirection)
  public:
-  std::vector<engine::ObjectHandle> markers;  // each with a UiRect and an Image
-  float radius = 150;                         // canvas pixels from the middle to a marker's centre
-  float showSeconds = 1.2f;                   // game-clock time a marker stays after its last hurt
-  float mergeDegrees = 30;                    // a hurt this close to a shown marker renews it
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, markers);  // each with a UiRect and an Image
+  REFLECTED_FIELD(float, radius) = 150;                         // canvas pixels from the middle to a marker's centre
+  REFLECTED_FIELD(float, showSeconds) = 1.2f;                   // game-clock time a marker stays after its last hurt
+  REFLECTED_FIELD(float, mergeDegrees) = 30;                    // a hurt this close to a shown marker renews it
 
   // The marker's clockwise turn from straight up, in degrees, for fire from `from` at a player at
   // `player` looking along `yaw` (floor plan: x, z).

@@ -29,81 +29,82 @@ class RigVitals;
 }
 
 class GameController : public engine::Behaviour, public shooter::LevelHooks {
+  REFLECTED_TYPE(GameController)
  public:
   // --- which level is played
-  std::int32_t LevelToPlay = 1;       // child of "AllLevels" played
-  engine::ObjectHandle Player;        // the rig "Player"
-  engine::ObjectHandle AllLevels;     // parent of the level objects
-  float totalBullets = 0;             // bullets held right after set-up
-  std::int32_t lastStoryIndex = 0;
-  std::int32_t lastLevelIndex = 0;
+  REFLECTED_FIELD(std::int32_t, LevelToPlay) = 1;    // child of "AllLevels" played
+  REFLECTED_FIELD(engine::ObjectHandle, Player);     // the rig "Player"
+  REFLECTED_FIELD(engine::ObjectHandle, AllLevels);  // parent of the level objects
+  REFLECTED_FIELD(float, totalBullets) = 0;          // bullets held right after set-up
+  REFLECTED_FIELD(std::int32_t, lastStoryIndex) = 0;
+  REFLECTED_FIELD(std::int32_t, lastLevelIndex) = 0;
   // --- mission line (scene)
-  engine::Ref<engine::Text> levelText;
-  engine::Ref<engine::Text> levelText1;
-  engine::Ref<engine::Text> levelText2;
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelText1);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelText2);
   // --- completion stars (scene)
-  std::vector<engine::Ref<engine::Image>> levelStars;
-  engine::Color starColor;
+  REFLECTED_FIELD(std::vector<engine::Ref<engine::Image>>, levelStars);
+  REFLECTED_FIELD(engine::Color, starColor);
   // --- screens (scene)
-  engine::ObjectHandle gameControllerUi;
-  engine::ObjectHandle gamePauseScreen;
-  engine::ObjectHandle gameCompleteScreen;
-  engine::ObjectHandle gameFailScreen;
-  engine::ObjectHandle gameLoadingScreen;
-  engine::Ref<engine::Image> loadingTopImage;
-  engine::Ref<engine::Text> loadingScreenProgress;
+  REFLECTED_FIELD(engine::ObjectHandle, gameControllerUi);
+  REFLECTED_FIELD(engine::ObjectHandle, gamePauseScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, gameCompleteScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, gameFailScreen);
+  REFLECTED_FIELD(engine::ObjectHandle, gameLoadingScreen);
+  REFLECTED_FIELD(engine::Ref<engine::Image>, loadingTopImage);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, loadingScreenProgress);
   // --- enemies
-  std::int32_t TotalEnemy = 0;       // at the start
-  std::int32_t TotalEnemyCount = 0;  // still alive
-  engine::Ref<engine::Text> TotalEnemyCountText;
-  engine::Ref<engine::Text> TotalGrenadeCountText;
-  engine::Ref<engine::Text> TotalGunAmoCountText;
+  REFLECTED_FIELD(std::int32_t, TotalEnemy) = 0;       // at the start
+  REFLECTED_FIELD(std::int32_t, TotalEnemyCount) = 0;  // still alive
+  REFLECTED_FIELD(engine::Ref<engine::Text>, TotalEnemyCountText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, TotalGrenadeCountText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, TotalGunAmoCountText);
   // --- health HUD (found at the first frame)
-  engine::ObjectHandle PlayerHealth;  // the image "Health_inner"
-  engine::ObjectHandle HealthBtn;
-  engine::ObjectHandle Arrow;
+  REFLECTED_FIELD(engine::ObjectHandle, PlayerHealth);  // the image "Health_inner"
+  REFLECTED_FIELD(engine::ObjectHandle, HealthBtn);
+  REFLECTED_FIELD(engine::ObjectHandle, Arrow);
   // --- bonus lines (scene) and parts
-  engine::Ref<engine::Text> levelBounsText;
-  engine::Ref<engine::Text> levelMedalText;
-  engine::Ref<engine::Text> healthBounsText;
-  engine::Ref<engine::Text> timeBounsText;
-  engine::Ref<engine::Text> headShotBounsText;
-  engine::Ref<engine::Text> totalBounsText;
-  std::int32_t levelBouns = 0;
-  std::int32_t levelMedal = 0;
-  std::int32_t healthBouns = 0;
-  std::int32_t timeBouns = 0;
-  std::int32_t headShotBouns = 0;
-  std::int32_t totalBouns = 0;
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelBounsText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelMedalText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, healthBounsText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, timeBounsText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, headShotBounsText);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, totalBounsText);
+  REFLECTED_FIELD(std::int32_t, levelBouns) = 0;
+  REFLECTED_FIELD(std::int32_t, levelMedal) = 0;
+  REFLECTED_FIELD(std::int32_t, healthBouns) = 0;
+  REFLECTED_FIELD(std::int32_t, timeBouns) = 0;
+  REFLECTED_FIELD(std::int32_t, headShotBouns) = 0;
+  REFLECTED_FIELD(std::int32_t, totalBouns) = 0;
   // --- clock
-  engine::Ref<engine::Text> levelTimeText;
-  float levelTime = 0;  // seconds left
-  bool dontRunAd = false;  // paused: leaving for the menu shows no second interstitial
+  REFLECTED_FIELD(engine::Ref<engine::Text>, levelTimeText);
+  REFLECTED_FIELD(float, levelTime) = 0;  // seconds left
+  REFLECTED_FIELD(bool, dontRunAd) = false;  // paused: leaving for the menu shows no second interstitial
 
   // Bullets in the primary and secondary weapon now; grenades never count.
-  float PlayerBulletsCounts() const;
+  REFLECTED_METHOD(float, PlayerBulletsCounts, () const);
 
   // --- HUD, clock, health button, pause
-  void UpdateLevelTimer(float totalSeconds);
-  void HealthButtonClicked();
-  void HealthRewardedVideo();
-  void PauseGame();
-  void ResumeGame();
+  REFLECTED_METHOD(void, UpdateLevelTimer, (float totalSeconds));
+  REFLECTED_METHOD(void, HealthButtonClicked, ());
+  REFLECTED_METHOD(void, HealthRewardedVideo, ());
+  REFLECTED_METHOD(void, PauseGame, ());
+  REFLECTED_METHOD(void, ResumeGame, ());
 
   // --- kills and outcome (the kits' hooks)
   void NPCDie(const std::optional<std::string>& hitBody, float maximumDistance,
               const std::optional<std::string>& killBy) override;
-  void LevelComplete();
-  void LevelFaild() override;
-  void UpdateLongestShot(float shot);
-  void UpdateEnemyKillShot();
-  void UpdateEnemyKillHeadShot();
-  void UpdateShotAccuracy();
+  REFLECTED_METHOD(void, LevelComplete, ());
+  REFLECTED_METHOD(void, LevelFaild, ()) override;
+  REFLECTED_METHOD(void, UpdateLongestShot, (float shot));
+  REFLECTED_METHOD(void, UpdateEnemyKillShot, ());
+  REFLECTED_METHOD(void, UpdateEnemyKillHeadShot, ());
+  REFLECTED_METHOD(void, UpdateShotAccuracy, ());
 
   // --- leaving the level
-  void GoToMenu();
-  void RestartLevel();
-  void NextLevel();
+  REFLECTED_METHOD(void, GoToMenu, ());
+  REFLECTED_METHOD(void, RestartLevel, ());
+  REFLECTED_METHOD(void, NextLevel, ());
 
   // What the level's analytics events tell about it now.
   level::LevelReport Report() const;
@@ -113,9 +114,9 @@ class GameController : public engine::Behaviour, public shooter::LevelHooks {
   const std::vector<engine::ObjectHandle>& LevelEnemies() const { return levelEnemies_; }
 
   // Timed sequences, registered so that they start by name.
-  engine::Sequence WaitForCompleteScreen();
-  engine::Sequence WaitForFaildScreen();
-  engine::Sequence LoadAsynchronously(std::string sceneName);
+  REFLECTED_METHOD(engine::Sequence, WaitForCompleteScreen, ());
+  REFLECTED_METHOD(engine::Sequence, WaitForFaildScreen, ());
+  REFLECTED_METHOD(engine::Sequence, LoadAsynchronously, (std::string sceneName));
 
  protected:
   void OnCreate() override;

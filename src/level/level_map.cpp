@@ -2,6 +2,6 @@
 
 namespace level {
 namespace {
-const auto kLevelMap = engine::Register<LevelMap>("LevelMap").Field("map", &LevelMap::map);
+const auto kLevelMap = engine::Register<LevelMap>("LevelMap");
 }  // namespace
 }  // namespace level

@@ -7,8 +7,9 @@
 namespace level {
 
 class LevelMap : public engine::Behaviour {
+  REFLECTED_TYPE(LevelMap)
  public:
-  std::string map;  // under the content folder, e.g. "maps/story0_level01.tmj"
+  REFLECTED_FIELD(std::string, map);  // under the content folder, e.g. "maps/story0_level01.tmj"
 };
 
 }  // namespace level

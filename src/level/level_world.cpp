@@ -31,29 +31,7 @@
 namespace level {
 namespace {
 
-const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld")
-                             .Field("walkSpeed", &LevelWorld::walkSpeed)
-                             .Field("sprintSpeed", &LevelWorld::sprintSpeed)
-                             .Field("bodyRadius", &LevelWorld::bodyRadius)
-                             .Field("eyeHeight", &LevelWorld::eyeHeight)
-                             .Field("wallHeight", &LevelWorld::wallHeight)
-                             .Field("lookScale", &LevelWorld::lookScale)
-                             .Field("stickTurnSpeed", &LevelWorld::stickTurnSpeed)
-                             .Field("touchLookScale", &LevelWorld::touchLookScale)
-                             .Field("aimAssistAngle", &LevelWorld::aimAssistAngle)
-                             .Field("aimAssistSlowdown", &LevelWorld::aimAssistSlowdown)
-                             .Field("aimAssistPull", &LevelWorld::aimAssistPull)
-                             .Field("enemyHeight", &LevelWorld::enemyHeight)
-                             .Field("enemyHalfWidth", &LevelWorld::enemyHalfWidth)
-                             .Field("enemyRadius", &LevelWorld::enemyRadius)
-                             .Field("enemyCloseness", &LevelWorld::enemyCloseness)
-                             .Field("grenadeThrowDistance", &LevelWorld::grenadeThrowDistance)
-                             .Field("grenadeFuseSeconds", &LevelWorld::grenadeFuseSeconds)
-                             .Field("grenadeDamage", &LevelWorld::grenadeDamage)
-                             .Field("grenadeRadius", &LevelWorld::grenadeRadius)
-                             .Field("grenadeHearingRange", &LevelWorld::grenadeHearingRange)
-                             .Field("muzzleFlashSeconds", &LevelWorld::muzzleFlashSeconds)
-                             .Field("hitMarkerSeconds", &LevelWorld::hitMarkerSeconds);
+const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld");
 
 // A weapon that holds this few rounds is drawn as a pistol.
 constexpr std::int32_t kPistolMagazine = 15;

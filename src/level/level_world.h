@@ -54,36 +54,37 @@ struct ShotRecord {
 };
 
 class LevelWorld : public engine::Behaviour {
+  REFLECTED_TYPE(LevelWorld)
  public:
   static constexpr const char* kObjectName = "World";
 
   // --- the player's body
-  float walkSpeed = 4;        // world units per second
-  float sprintSpeed = 7;
-  float bodyRadius = 0.35f;
-  float eyeHeight = 1.1f;
-  float wallHeight = 2;
-  float lookScale = 0.02f;    // degrees per mouse count at look sensitivity 1
-  float stickTurnSpeed = 30;  // degrees per second, a look stick held full over, at look sensitivity 1
-  float touchLookScale = 0.05f;  // degrees per canvas pixel a finger drags, at look sensitivity 1
+  REFLECTED_FIELD(float, walkSpeed) = 4;        // world units per second
+  REFLECTED_FIELD(float, sprintSpeed) = 7;
+  REFLECTED_FIELD(float, bodyRadius) = 0.35f;
+  REFLECTED_FIELD(float, eyeHeight) = 1.1f;
+  REFLECTED_FIELD(float, wallHeight) = 2;
+  REFLECTED_FIELD(float, lookScale) = 0.02f;    // degrees per mouse count at look sensitivity 1
+  REFLECTED_FIELD(float, stickTurnSpeed) = 30;  // degrees per second, a look stick held full over, at look sensitivity 1
+  REFLECTED_FIELD(float, touchLookScale) = 0.05f;  // degrees per canvas pixel a finger drags, at look sensitivity 1
   // --- aim assist, for a stick or a finger (never the mouse), while the player's setting is on
-  float aimAssistAngle = 6;      // degrees from the crosshair to an enemy's middle where it helps
-  float aimAssistSlowdown = 0.5f;  // the look turns at this share of its speed there
-  float aimAssistPull = 8;       // and is drawn towards the enemy by up to this, degrees a second
+  REFLECTED_FIELD(float, aimAssistAngle) = 6;      // degrees from the crosshair to an enemy's middle where it helps
+  REFLECTED_FIELD(float, aimAssistSlowdown) = 0.5f;  // the look turns at this share of its speed there
+  REFLECTED_FIELD(float, aimAssistPull) = 8;       // and is drawn towards the enemy by up to this, degrees a second
   // --- the enemies' bodies
-  float enemyHeight = 1.8f;
-  float enemyHalfWidth = 0.45f;
-  float enemyRadius = 0.35f;
-  float enemyCloseness = 1.2f;  // they stop this far from the player
+  REFLECTED_FIELD(float, enemyHeight) = 1.8f;
+  REFLECTED_FIELD(float, enemyHalfWidth) = 0.45f;
+  REFLECTED_FIELD(float, enemyRadius) = 0.35f;
+  REFLECTED_FIELD(float, enemyCloseness) = 1.2f;  // they stop this far from the player
   // --- grenades
-  float grenadeThrowDistance = 8;
-  float grenadeFuseSeconds = 2;  // game clock
-  float grenadeDamage = 150;     // used when the grenade slot carries no Explosion
-  float grenadeRadius = 6;
-  float grenadeHearingRange = 35;
+  REFLECTED_FIELD(float, grenadeThrowDistance) = 8;
+  REFLECTED_FIELD(float, grenadeFuseSeconds) = 2;  // game clock
+  REFLECTED_FIELD(float, grenadeDamage) = 150;     // used when the grenade slot carries no Explosion
+  REFLECTED_FIELD(float, grenadeRadius) = 6;
+  REFLECTED_FIELD(float, grenadeHearingRange) = 35;
   // --- effects, in game-clock seconds
-  float muzzleFlashSeconds = 0.06f;
-  float hitMarkerSeconds = 0.15f;
+  REFLECTED_FIELD(float, muzzleFlashSeconds) = 0.06f;
+  REFLECTED_FIELD(float, hitMarkerSeconds) = 0.15f;
 
   // The controls for the next frame (the window's or the bot's). A frame that gets none stands
   // still: nobody is at the controls, as when the automation driver plays the kits directly, and

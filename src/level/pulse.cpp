@@ -9,10 +9,7 @@
 
 namespace level {
 namespace {
-const auto kPulse = engine::Register<Pulse>("Pulse")
-                        .Field("period", &Pulse::period)
-                        .Field("grow", &Pulse::grow)
-                        .Field("lowAlpha", &Pulse::lowAlpha);
+const auto kPulse = engine::Register<Pulse>("Pulse");
 constexpr double kTurn = 6.283185307179586;
 }  // namespace
 

@@ -11,10 +11,11 @@
 namespace level {
 
 class Pulse : public engine::Behaviour {
+  REFLECTED_TYPE(Pulse)
  public:
-  float period = 0.8f;    // game-clock seconds of one beat
-  float grow = 0.25f;     // the picture's size grows by this share at the top of a beat
-  float lowAlpha = 0.4f;  // the picture's opacity at the bottom of a beat, as a share of its own
+  REFLECTED_FIELD(float, period) = 0.8f;    // game-clock seconds of one beat
+  REFLECTED_FIELD(float, grow) = 0.25f;     // the picture's size grows by this share at the top of a beat
+  REFLECTED_FIELD(float, lowAlpha) = 0.4f;  // the picture's opacity at the bottom of a beat, as a share of its own
 
   // How far into its beat the pulse is at `seconds` after it started: 1 at the top (largest,
   // fully opaque), 0 at the bottom.

@@ -4,6 +4,6 @@
 
 namespace level {
 namespace {
-const auto kRadar = engine::Register<Radar>("Radar").Field("range", &Radar::range).Field("innerFraction", &Radar::innerFraction);
+const auto kRadar = engine::Register<Radar>("Radar");
 }  // namespace
 }  // namespace level

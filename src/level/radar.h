@@ -8,9 +8,10 @@
 namespace level {
 
 class Radar : public engine::Behaviour {
+  REFLECTED_TYPE(Radar)
  public:
-  float range = 30;           // floor units from the middle to the rim
-  float innerFraction = 0.86f;  // the disc's radius as a part of half the object's size (inside the rim)
+  REFLECTED_FIELD(float, range) = 30;             // floor units from the middle to the rim
+  REFLECTED_FIELD(float, innerFraction) = 0.86f;  // the disc's radius as a part of half the object's size (inside the rim)
 };
 
 }  // namespace level

@@ -5,19 +5,7 @@
 #include "profile/wrapping_int.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameEconomy>("GameEconomy")
-                               .Method("AddCash", &GameEconomy::AddCash)
-                               .Method("SubtractCash", &GameEconomy::SubtractCash)
-                               .Method("AddMedal", &GameEconomy::AddMedal)
-                               .Method("SubtractMedal", &GameEconomy::SubtractMedal)
-                               .Method("AddStar", &GameEconomy::AddStar)
-                               .Method("SubtractStar", &GameEconomy::SubtractStar)
-                               .Method("AddGrenade", &GameEconomy::AddGrenade)
-                               .Method("SubtractGrenade", &GameEconomy::SubtractGrenade)
-                               .Method("AddHealth", &GameEconomy::AddHealth)
-                               .Method("SubtractHealth", &GameEconomy::SubtractHealth)
-                               .Method("AddArmor", &GameEconomy::AddArmor)
-                               .Method("SubtractArmor", &GameEconomy::SubtractArmor);
+const auto kRegistration = engine::Register<GameEconomy>("GameEconomy");
 }  // namespace
 
 void GameEconomy::WatchBalances(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {

@@ -11,33 +11,34 @@
 #include "profile/single_instance.h"
 
 class GameEconomy : public PersistentSingleInstance<GameEconomy> {
+  REFLECTED_TYPE(GameEconomy)
  public:
   // Stars beyond this are not added (the menu shows the count out of 105).
   static constexpr std::int32_t kStarLimit = 105;
 
-  void AddCash(std::int32_t c);
-  void SubtractCash(std::int32_t c);
+  REFLECTED_METHOD(void, AddCash, (std::int32_t c));
+  REFLECTED_METHOD(void, SubtractCash, (std::int32_t c));
   bool CheckRequiredCash(std::int32_t c) const;
 
-  void AddMedal(std::int32_t m);
-  void SubtractMedal(std::int32_t m);
+  REFLECTED_METHOD(void, AddMedal, (std::int32_t m));
+  REFLECTED_METHOD(void, SubtractMedal, (std::int32_t m));
   bool CheckRequiredMedal(std::int32_t m) const;
 
   // Written only when the sum stays at most kStarLimit; otherwise nothing is written at all.
-  void AddStar(std::int32_t s);
-  void SubtractStar(std::int32_t s);
+  REFLECTED_METHOD(void, AddStar, (std::int32_t s));
+  REFLECTED_METHOD(void, SubtractStar, (std::int32_t s));
   bool CheckRequiredStar(std::int32_t s) const;
 
-  void AddGrenade(std::int32_t g);
-  void SubtractGrenade(std::int32_t g);
+  REFLECTED_METHOD(void, AddGrenade, (std::int32_t g));
+  REFLECTED_METHOD(void, SubtractGrenade, (std::int32_t g));
   bool CheckRequiredGrenade(std::int32_t g) const;
 
-  void AddHealth(std::int32_t g);
-  void SubtractHealth(std::int32_t g);
+  REFLECTED_METHOD(void, AddHealth, (std::int32_t g));
+  REFLECTED_METHOD(void, SubtractHealth, (std::int32_t g));
   bool CheckRequiredHealth(std::int32_t g) const;
 
-  void AddArmor(std::int32_t a);
-  void SubtractArmor(std::int32_t a);
+  REFLECTED_METHOD(void, AddArmor, (std::int32_t a));
+  REFLECTED_METHOD(void, SubtractArmor, (std::int32_t a));
   bool CheckRequiredArmor(std::int32_t a) const;
 
   // --- keeping every balance on screen current

@@ -5,8 +5,7 @@
 #include "profile/wrapping_int.h"
 
 namespace {
-const auto kRegistration =
-    engine::Register<GamePlayTime>("GamePlayTime").Method("UpdateGamePlayTime", &GamePlayTime::UpdateGamePlayTime);
+const auto kRegistration = engine::Register<GamePlayTime>("GamePlayTime");
 }  // namespace
 
 void GamePlayTime::OnFirstFrame() {

@@ -4,11 +4,12 @@
 #include "profile/single_instance.h"
 
 class GamePlayTime : public PersistentSingleInstance<GamePlayTime> {
+  REFLECTED_TYPE(GamePlayTime)
  public:
   static constexpr double kStepSeconds = 60;
 
   // One step: adds kStepSeconds to the stored total. Run only by the component's own schedule.
-  void UpdateGamePlayTime();
+  REFLECTED_METHOD(void, UpdateGamePlayTime, ());
 
  protected:
   void OnFirstFrame() override;

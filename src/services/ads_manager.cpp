@@ -191,20 +191,5 @@ const auto kRewardType = engine::RegisterEnum<RewardType>()
                              .Value("Gun", RewardType::Gun)
                              .Value("Level", RewardType::Level);
 
-const auto kAdsManager = engine::Register<AdsManager>("AdsManager")
-                             .Field("rewardAmount", &AdsManager::rewardAmount)
-                             .Field("currentRewardType", &AdsManager::currentRewardType)
-                             .Field("GDPR", &AdsManager::GDPR)
-                             .Method("Personal", &AdsManager::Personal)
-                             .Method("Random", &AdsManager::Random)
-                             .Method("GDPR_Cancle", &AdsManager::GDPR_Cancle)
-                             .Method("AskConsentAgain", &AdsManager::AskConsentAgain)
-                             .Method("ShowBanner", &AdsManager::ShowBanner)
-                             .Method("HideBanner", &AdsManager::HideBanner)
-                             .Method("ShowInterstitial", static_cast<void (AdsManager::*)()>(&AdsManager::ShowInterstitial))
-                             .Method("ShowRewardedVideo",
-                                     static_cast<void (AdsManager::*)(RewardType)>(&AdsManager::ShowRewardedVideo))
-                             .Method("CheckRewardedVideoAvaliable", &AdsManager::CheckRewardedVideoAvaliable)
-                             .Method("onRewardedVideoFinished", &AdsManager::onRewardedVideoFinished)
-                             .Method("InterstitialClosed", &AdsManager::InterstitialClosed);
+const auto kAdsManager = engine::Register<AdsManager>("AdsManager");
 }  // namespace

@@ -50,25 +50,26 @@ enum class AdPlacement : std::int32_t {
 std::string_view AdPlacementName(AdPlacement placement);
 
 class AdsManager : public PersistentSingleInstance<AdsManager> {
+  REFLECTED_TYPE(AdsManager)
  public:
   static constexpr float kHealthPackHeal = 80;
 
   // Cash or medals paid by the next completed Cash or Medal video; the menu sets it per request.
-  std::int32_t rewardAmount = 25;
+  REFLECTED_FIELD(std::int32_t, rewardAmount) = 25;
   // The type of the last rewarded video requested; decides the payment when a video completes.
-  RewardType currentRewardType = RewardType::Free;
+  REFLECTED_FIELD(RewardType, currentRewardType) = RewardType::Free;
   // The consent panel, whose three buttons are bound to Personal, Random and GDPR_Cancle.
-  engine::ObjectHandle GDPR;
+  REFLECTED_FIELD(engine::ObjectHandle, GDPR);
 
   // --- The consent panel's answers
-  void Personal();     // personalised ads, recorded
-  void Random();       // non-personalised ads, recorded
-  void GDPR_Cancle();  // closed without an answer: nothing recorded, asked again next start
+  REFLECTED_METHOD(void, Personal, ());     // personalised ads, recorded
+  REFLECTED_METHOD(void, Random, ());       // non-personalised ads, recorded
+  REFLECTED_METHOD(void, GDPR_Cancle, ());  // closed without an answer: nothing recorded, asked again next start
 
   // --- The question again, from the settings: the panel opens and the game clock stands still
   // --- until one of its buttons is pressed, exactly as at the first start. An answer replaces
   // --- the one on record; closing it keeps that one.
-  void AskConsentAgain();
+  REFLECTED_METHOD(void, AskConsentAgain, ());
   enum class ConsentAnswer { NotAnswered, Personalised, NonPersonalised };
   ConsentAnswer ConsentOnRecord() const;
   // Run after every press of the panel's buttons while `owner` lives (the settings screen shows
@@ -76,16 +77,16 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
   void SetConsentRedraw(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw);
 
   // --- Requests of the game
-  void ShowBanner();  // bottom, smart banner
-  void HideBanner();
+  REFLECTED_METHOD(void, ShowBanner, ());  // bottom, smart banner
+  REFLECTED_METHOD(void, HideBanner, ());
   // Logs "Show_Interstitial" whether or not one was ready, with the placement and whether it showed.
-  void ShowInterstitial();
+  REFLECTED_METHOD(void, ShowInterstitial, ());
   void ShowInterstitial(AdPlacement placement);
   // Remembers `rType`, shows a video when one is ready, and logs "Show_RewardedVideo" either way,
   // with the reward, the placement and whether it showed.
-  void ShowRewardedVideo(RewardType rType);
+  REFLECTED_METHOD(void, ShowRewardedVideo, (RewardType rType));
   void ShowRewardedVideo(RewardType rType, AdPlacement placement);
-  bool CheckRewardedVideoAvaliable() const;
+  REFLECTED_METHOD(bool, CheckRewardedVideoAvaliable, () const);
 
   // The menu header's renderer, run after a cash video paid. The menu registers it (this layer
   // does not know the front end's screens); while `owner` is gone, nothing is redrawn.
@@ -93,8 +94,8 @@ class AdsManager : public PersistentSingleInstance<AdsManager> {
 
   // --- The network's callbacks
   // Pays by currentRewardType when `completed`; nothing for a skipped or failed video.
-  void onRewardedVideoFinished(bool completed);
-  void InterstitialClosed();
+  REFLECTED_METHOD(void, onRewardedVideoFinished, (bool completed));
+  REFLECTED_METHOD(void, InterstitialClosed, ());
 
  protected:
   // The consent step: the game clock stands at 0 until the question is settled for this run.

@@ -93,20 +93,5 @@ void AudioClipFiles::ResumeAllMusic() {
 }
 
 namespace {
-const auto kAudioClipFiles = engine::Register<AudioClipFiles>("AudioClipFiles")
-                                 .Field("uiButtonClickAudioClip", &AudioClipFiles::uiButtonClickAudioClip)
-                                 .Field("backgroundMusicAudioClip", &AudioClipFiles::backgroundMusicAudioClip)
-                                 .Field("storyMusicAudioClip", &AudioClipFiles::storyMusicAudioClip)
-                                 .Field("uiButtonSoundFileId", &AudioClipFiles::uiButtonSoundFileId)
-                                 .Field("uiButtonSoundFileAudio", &AudioClipFiles::uiButtonSoundFileAudio)
-                                 .Field("bankgroundMusicFileId", &AudioClipFiles::bankgroundMusicFileId)
-                                 .Field("bankgroundMusicFileAudio", &AudioClipFiles::bankgroundMusicFileAudio)
-                                 .Field("storyMusicFileId", &AudioClipFiles::storyMusicFileId)
-                                 .Field("storyMusicFileAudio", &AudioClipFiles::storyMusicFileAudio)
-                                 .Method("SettingGlobalSoundAndMusicVolume", &AudioClipFiles::SettingGlobalSoundAndMusicVolume)
-                                 .Method("PlayUIButtonSound", &AudioClipFiles::PlayUIButtonSound)
-                                 .Method("PlayBackgroundMusic", &AudioClipFiles::PlayBackgroundMusic)
-                                 .Method("PlayStoryMusic", &AudioClipFiles::PlayStoryMusic)
-                                 .Method("PauseAllMusic", &AudioClipFiles::PauseAllMusic)
-                                 .Method("ResumeAllMusic", &AudioClipFiles::ResumeAllMusic);
+const auto kAudioClipFiles = engine::Register<AudioClipFiles>("AudioClipFiles");
 }  // namespace

@@ -34,34 +34,35 @@ struct Codec<sound::AudioHandle> {
 }  // namespace engine
 
 class AudioClipFiles : public PersistentSingleInstance<AudioClipFiles> {
+  REFLECTED_TYPE(AudioClipFiles)
  public:
   // --- Clips, named in scene data (files under content/audio)
-  engine::ClipName uiButtonClickAudioClip;
-  engine::ClipName backgroundMusicAudioClip;  // also heard on the splash and loading screens
-  std::vector<engine::ClipName> storyMusicAudioClip;  // one per story, by story index
+  REFLECTED_FIELD(engine::ClipName, uiButtonClickAudioClip);
+  REFLECTED_FIELD(engine::ClipName, backgroundMusicAudioClip);  // also heard on the splash and loading screens
+  REFLECTED_FIELD(std::vector<engine::ClipName>, storyMusicAudioClip);  // one per story, by story index
 
   // --- What the kit handed out; set when the front prepares
-  std::int32_t uiButtonSoundFileId = 0;         // the last click played
-  sound::AudioHandle uiButtonSoundFileAudio;    // the preparation's click
-  std::int32_t bankgroundMusicFileId = 0;       // the last background music started
-  sound::AudioHandle bankgroundMusicFileAudio;  // the preparation's track; the menu asks it whether music plays
-  std::vector<std::int32_t> storyMusicFileId;   // the last start of each story track
-  std::vector<sound::AudioHandle> storyMusicFileAudio;  // the preparation's start of each story track
+  REFLECTED_FIELD(std::int32_t, uiButtonSoundFileId) = 0;         // the last click played
+  REFLECTED_FIELD(sound::AudioHandle, uiButtonSoundFileAudio);    // the preparation's click
+  REFLECTED_FIELD(std::int32_t, bankgroundMusicFileId) = 0;       // the last background music started
+  REFLECTED_FIELD(sound::AudioHandle, bankgroundMusicFileAudio);  // the preparation's track; the menu asks it whether music plays
+  REFLECTED_FIELD(std::vector<std::int32_t>, storyMusicFileId);   // the last start of each story track
+  REFLECTED_FIELD(std::vector<sound::AudioHandle>, storyMusicFileAudio);  // the preparation's start of each story track
 
   // Applies the stored GlobalSoundsVolume, GlobalUISoundsVolume and GlobalMusicVolume (fallback 1);
   // interface sounds also under their own InterfaceVolume (services/volume_levels.h).
-  void SettingGlobalSoundAndMusicVolume();
+  REFLECTED_METHOD(void, SettingGlobalSoundAndMusicVolume, ());
   // Cuts any interface sound still playing, then plays the click at full volume.
-  void PlayUIButtonSound();
+  REFLECTED_METHOD(void, PlayUIButtonSound, ());
   // Stops all music and starts the background music at full volume, looping, kept across scenes.
-  void PlayBackgroundMusic();
+  REFLECTED_METHOD(void, PlayBackgroundMusic, ());
   // Stops all music and starts the story's track at 0.3, looping, ended by the next scene change.
   // An index without a track writes one log line and plays nothing.
-  void PlayStoryMusic(std::int32_t storyIndex);
+  REFLECTED_METHOD(void, PlayStoryMusic, (std::int32_t storyIndex));
   // Mutes music (global music volume 0).
-  void PauseAllMusic();
+  REFLECTED_METHOD(void, PauseAllMusic, ());
   // Unmutes music at the stored music volume (1.0 when none is stored).
-  void ResumeAllMusic();
+  REFLECTED_METHOD(void, ResumeAllMusic, ());
 
  protected:
   // Loads the clips and plays each once at volume 0 to obtain the handles. Done in the creation

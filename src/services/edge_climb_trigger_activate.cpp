@@ -5,8 +5,7 @@
 #include "platform/shooter/trigger_volume.h"
 
 namespace {
-const auto kRegistration = engine::Register<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate")
-                               .Field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
+const auto kRegistration = engine::Register<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
 }  // namespace
 
 void EdgeClimbTriggerActivate::OnCreate() {

@@ -8,8 +8,9 @@ class TriggerVolume;
 }
 
 class EdgeClimbTriggerActivate : public engine::Behaviour {
+  REFLECTED_TYPE(EdgeClimbTriggerActivate)
  public:
-  engine::Ref<shooter::TriggerVolume> triggerToActivate;
+  REFLECTED_FIELD(engine::Ref<shooter::TriggerVolume>, triggerToActivate);
 
  protected:
   void OnCreate() override;

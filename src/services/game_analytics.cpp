@@ -12,7 +12,5 @@ void GameAnalytics::LogEvent(std::string_view eventName, const analytics::EventP
 
 namespace {
 // Scene data and the driver call the front by name with the name alone.
-const auto kGameAnalytics = engine::Register<GameAnalytics>("GameAnalytics")
-                                .Method("LogEvent", static_cast<void (GameAnalytics::*)(std::string_view)>(
-                                                        &GameAnalytics::LogEvent));
+const auto kGameAnalytics = engine::Register<GameAnalytics>("GameAnalytics");
 }  // namespace

@@ -11,10 +11,11 @@
 #include "profile/single_instance.h"
 
 class GameAnalytics : public PersistentSingleInstance<GameAnalytics> {
+  REFLECTED_TYPE(GameAnalytics)
  public:
   // Passes the name on unchanged: no check, queue, count or buffer. Without an analytics service
   // (a test or a tool that provides none) nothing happens.
-  void LogEvent(std::string_view eventName);
+  REFLECTED_METHOD(void, LogEvent, (std::string_view eventName));
   // The same, with the event's params (an object; docs/analytics.md lists them per event).
   void LogEvent(std::string_view eventName, const analytics::EventParams& params);
 };

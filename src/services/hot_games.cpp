@@ -13,9 +13,7 @@ namespace hotGameData {
 
 void RegisterHotGameRecords() {
   static const bool registered = [] {
-    engine::RegisterRecord<HotGameInformation>("HotGameInformation")
-        .Field("image", &HotGameInformation::image)
-        .Field("url", &HotGameInformation::url);
+    engine::RegisterRecord<HotGameInformation>("HotGameInformation");
     return true;
   }();
   (void)registered;
@@ -25,12 +23,7 @@ void RegisterHotGameRecords() {
 
 namespace {
 
-const auto kRegistration = engine::Register<HotGames>("HotGames")
-                               .Field("menuHotGameIcon", &HotGames::menuHotGameIcon)
-                               .Field("exitHotGameIcon", &HotGames::exitHotGameIcon)
-                               .Field("hotGames", &HotGames::hotGames)
-                               .Method("UpdateHotGame", &HotGames::UpdateHotGame)
-                               .Method("GoToHotGameLink", &HotGames::GoToHotGameLink);
+const auto kRegistration = engine::Register<HotGames>("HotGames");
 
 // The scene's promotion list: the first HotGames found by type, this one when none runs yet.
 const HotGames& SceneHotGames(const HotGames& self) {

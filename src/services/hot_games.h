@@ -12,8 +12,9 @@
 namespace hotGameData {
 
 struct HotGameInformation {
-  engine::SpriteName image;  // the promoted game's icon
-  std::string url;           // its link (configuration; only http and https links are opened)
+  REFLECTED_TYPE(HotGameInformation)
+  REFLECTED_FIELD(engine::SpriteName, image);  // the promoted game's icon
+  REFLECTED_FIELD(std::string, url);           // its link (configuration; only http and https links are opened)
 };
 
 void RegisterHotGameRecords();
@@ -21,15 +22,16 @@ void RegisterHotGameRecords();
 }  // namespace hotGameData
 
 class HotGames : public engine::Behaviour {
+  REFLECTED_TYPE(HotGames)
  public:
   HotGames() { hotGameData::RegisterHotGameRecords(); }
 
-  engine::Ref<engine::Image> menuHotGameIcon;
-  engine::Ref<engine::Image> exitHotGameIcon;
-  std::vector<hotGameData::HotGameInformation> hotGames;  // at least one
+  REFLECTED_FIELD(engine::Ref<engine::Image>, menuHotGameIcon);
+  REFLECTED_FIELD(engine::Ref<engine::Image>, exitHotGameIcon);
+  REFLECTED_FIELD(std::vector<hotGameData::HotGameInformation>, hotGames);  // at least one
 
-  void UpdateHotGame();    // pick and show a promoted game
-  void GoToHotGameLink();  // click handler of both icons
+  REFLECTED_METHOD(void, UpdateHotGame, ());    // pick and show a promoted game
+  REFLECTED_METHOD(void, GoToHotGameLink, ());  // click handler of both icons
 
  protected:
   void OnFirstFrame() override;

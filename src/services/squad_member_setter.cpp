@@ -6,9 +6,7 @@
 #include "platform/engine/game_object.h"
 
 namespace {
-const auto kRegistration = engine::Register<SquadMemberSetter>("SquadMemberSetter")
-                               .Field("captain", &SquadMemberSetter::captain)
-                               .Field("squadMembers", &SquadMemberSetter::squadMembers);
+const auto kRegistration = engine::Register<SquadMemberSetter>("SquadMemberSetter");
 }  // namespace
 
 void SquadMemberSetter::OnCreate() {

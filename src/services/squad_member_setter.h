@@ -11,9 +11,10 @@ class SquadFollower;
 }  // namespace enemyai
 
 class SquadMemberSetter : public engine::Behaviour {
+  REFLECTED_TYPE(SquadMemberSetter)
  public:
-  engine::Ref<enemyai::SquadLeader> captain;
-  std::vector<engine::Ref<enemyai::SquadFollower>> squadMembers;
+  REFLECTED_FIELD(engine::Ref<enemyai::SquadLeader>, captain);
+  REFLECTED_FIELD(std::vector<engine::Ref<enemyai::SquadFollower>>, squadMembers);
 
  protected:
   void OnCreate() override;

@@ -11,12 +11,12 @@ namespace {
 
 // Quest records are held by the menu's quest manager; a stand-in holder reads them here.
 class QuestListHolder : public engine::Behaviour {
+  REFLECTED_TYPE(QuestListHolder)
  public:
   QuestListHolder() { catalog::RegisterQuestRecords(); }
-  std::vector<Quests::QuestsInformation> allQuestsInformation;
+  REFLECTED_FIELD(std::vector<Quests::QuestsInformation>, allQuestsInformation);
 };
-const auto kQuestListHolder =
-    engine::Register<QuestListHolder>("TestQuestListHolder").Field("allQuestsInformation", &QuestListHolder::allQuestsInformation);
+const auto kQuestListHolder = engine::Register<QuestListHolder>("TestQuestListHolder");
 
 constexpr const char* kCatalogueScene = R"({"objects":[
   {"name":"Data","behaviours":[{"type":"GameData","allStoryInformation":[

@@ -5,7 +5,7 @@
 
 namespace enemyai {
 namespace {
-const auto kEnemyHitZone = engine::Register<EnemyHitZone>("EnemyHitZone").Field("damageFactor", &EnemyHitZone::damageFactor);
+const auto kEnemyHitZone = engine::Register<EnemyHitZone>("EnemyHitZone");
 }  // namespace
 
 void EnemyHitZone::ReceiveHit(const shooter::Hit& hit, engine::GameObject& /*struck*/) {

@@ -9,8 +9,9 @@ namespace enemyai {
 inline constexpr const char* kHeadZoneName = "NeckHead";
 
 class EnemyHitZone : public engine::Behaviour, public shooter::HitReceiver {
+  REFLECTED_TYPE(EnemyHitZone)
  public:
-  float damageFactor = 1;
+  REFLECTED_FIELD(float, damageFactor) = 1;
 
   // Passes the scaled hit to the enemy's vitals; nothing when the part belongs to no enemy.
   void ReceiveHit(const shooter::Hit& hit, engine::GameObject& struck) override;

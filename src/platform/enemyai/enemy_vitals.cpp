@@ -7,10 +7,7 @@
 
 namespace enemyai {
 namespace {
-const auto kEnemyVitals = engine::Register<EnemyVitals>("EnemyVitals")
-                              .Field("health", &EnemyVitals::health)
-                              .Field("shields", &EnemyVitals::shields)
-                              .Method("TakeExplosion", &EnemyVitals::TakeExplosion);
+const auto kEnemyVitals = engine::Register<EnemyVitals>("EnemyVitals");
 }  // namespace
 
 void EnemyVitals::TakeDamage(float damage, const DeathReport& ifKilled) {

@@ -18,16 +18,17 @@ struct DeathReport {
 };
 
 class EnemyVitals : public engine::Behaviour, public shooter::HitReceiver, public shooter::BlastReceiver {
+  REFLECTED_TYPE(EnemyVitals)
  public:
-  float health = 100;
-  float shields = 0;
+  REFLECTED_FIELD(float, health) = 100;
+  REFLECTED_FIELD(float, shields) = 0;
 
   void TakeDamage(float damage, const DeathReport& ifKilled);
   // A weapon hit on the body part `hitBody`, fired from `weapon` (world position).
   void TakeWeaponHit(float damage, const std::string& hitBody, const engine::Vec3& weapon,
                      const std::optional<std::string>& killBy);
   // Reported as "Explosion", 0 and no killer.
-  void TakeExplosion(float damage);
+  REFLECTED_METHOD(void, TakeExplosion, (float damage));
   // The health runs out at once; false when already dead.
   bool Kill(const DeathReport& report);
   bool IsDead() const { return dead_; }

@@ -7,11 +7,7 @@
 
 namespace enemyai {
 namespace {
-const auto kEnemyWeapon = engine::Register<EnemyWeapon>("EnemyWeapon")
-                              .Field("damagePerShot", &EnemyWeapon::damagePerShot)
-                              .Field("roundsPerSecond", &EnemyWeapon::roundsPerSecond)
-                              .Field("range", &EnemyWeapon::range)
-                              .Field("accuracy", &EnemyWeapon::accuracy);
+const auto kEnemyWeapon = engine::Register<EnemyWeapon>("EnemyWeapon");
 constexpr int kChanceSteps = 1000;
 }  // namespace
 

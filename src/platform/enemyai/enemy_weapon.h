@@ -12,11 +12,12 @@ class RigVitals;
 namespace enemyai {
 
 class EnemyWeapon : public engine::Behaviour {
+  REFLECTED_TYPE(EnemyWeapon)
  public:
-  float damagePerShot = 8;
-  float roundsPerSecond = 2;  // on the game clock; 0 or less: no limit
-  float range = 40;
-  float accuracy = 0.5f;  // chance of a hit, 0 to 1
+  REFLECTED_FIELD(float, damagePerShot) = 8;
+  REFLECTED_FIELD(float, roundsPerSecond) = 2;  // on the game clock; 0 or less: no limit
+  REFLECTED_FIELD(float, range) = 40;
+  REFLECTED_FIELD(float, accuracy) = 0.5f;  // chance of a hit, 0 to 1
 
   // One shot at the player when the rate of fire allows, the enemy lives and the rig is in range.
   // True when a shot went (hit or miss).

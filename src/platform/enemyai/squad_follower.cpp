@@ -4,6 +4,6 @@
 
 namespace enemyai {
 namespace {
-const auto kSquadFollower = engine::Register<SquadFollower>("SquadFollower").Field("leader", &SquadFollower::leader);
+const auto kSquadFollower = engine::Register<SquadFollower>("SquadFollower");
 }  // namespace
 }  // namespace enemyai

@@ -7,8 +7,9 @@ namespace enemyai {
 class SquadLeader;
 
 class SquadFollower : public engine::Behaviour {
+  REFLECTED_TYPE(SquadFollower)
  public:
-  engine::Ref<SquadLeader> leader;
+  REFLECTED_FIELD(engine::Ref<SquadLeader>, leader);
 
   bool HasLeader() const { return static_cast<bool>(leader); }
 };

@@ -4,7 +4,7 @@
 
 namespace enemyai {
 namespace {
-const auto kSquadLeader = engine::Register<SquadLeader>("SquadLeader").Field("followers", &SquadLeader::followers);
+const auto kSquadLeader = engine::Register<SquadLeader>("SquadLeader");
 }  // namespace
 
 void SquadLeader::SetFollowers(std::vector<engine::Ref<SquadFollower>> members) {

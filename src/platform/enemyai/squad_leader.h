@@ -11,8 +11,9 @@ namespace enemyai {
 class SquadFollower;
 
 class SquadLeader : public engine::Behaviour {
+  REFLECTED_TYPE(SquadLeader)
  public:
-  std::vector<engine::Ref<SquadFollower>> followers;
+  REFLECTED_FIELD(std::vector<engine::Ref<SquadFollower>>, followers);
 
   // Replaces the followers; those let go no longer follow this leader.
   void SetFollowers(std::vector<engine::Ref<SquadFollower>> members);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/reflected.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/sequence.h"
 
@@ -70,12 +71,15 @@ class Behaviour {
   bool pending_start_ = false;
 };
 
-// Registers a behaviour type next to its definition:
-//   const auto reg = engine::Register<Splash>("Splash").Field("waitForSecond", &Splash::waitForSecond);
+// Fills a behaviour type's registration with the members the type declares (see reflected.h);
+// only the type itself reaches it, so each member is named once, where it is declared.
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+ private:
+  friend T;
   template <class V, class Owner>
   TypeBuilder& Field(std::string name, V Owner::*member) {
     info_.fields.push_back(MakeField(std::move(name), member, BehaviourCast<Owner>{}));
@@ -90,7 +94,6 @@ class TypeBuilder {
   template <class R, class Owner, class A>
   TypeBuilder& Method(std::string name, R (Owner::*fn)(A) const) { return AddMethod<R, A>(std::move(name), fn); }
 
- private:
   // Field codecs get a Behaviour*; T may have other bases before Behaviour, so the way to the
   // member goes through T rather than reinterpreting the address.
   template <class Owner>
@@ -142,6 +145,8 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// The registration of a behaviour type with the members it declares, at namespace scope in the
+// type's own .cpp: `const auto kSplash = engine::Register<Splash>("Splash");`
 template <class T>
 TypeBuilder<T> Register(std::string name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   static_assert(std::is_base_of_v<Behaviour, T>);
@@ -152,7 +157,10 @@ TypeBuilder<T> Register(std::string name, const char* file = __builtin_FILE(), i
     info.clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
   info.is_instance = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
   TypeRegistry::Get().Index(typeid(T), info);
-  return TypeBuilder<T>(info);
+  TypeBuilder<T> builder(info);
+  // Registered again (the same type): its members are already listed.
+  if (info.fields.empty() && info.methods.empty()) Reflector::Walk<T>(builder);
+  return builder;
 }
 
 // The registration of T; a type added at run time without one gets a bare registration under

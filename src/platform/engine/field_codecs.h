@@ -16,6 +16,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/reflected.h"
 #include "platform/engine/reflection.h"
 
 namespace engine {
@@ -303,11 +304,18 @@ FieldInfo MakeField(std::string name, T Owner::*member, Cast = {}) {
   return f;
 }
 
-// Registers a record type: RegisterRecord<Level::LevelInformation>("LevelInformation").Field(...)
+// Registers a record type and the fields it declares (see reflected.h):
+// `const auto kLevelInformation = engine::RegisterRecord<Level::LevelInformation>("LevelInformation");`
 template <class R>
 class RecordBuilder {
  public:
-  explicit RecordBuilder(std::string name) { RecordFields<R>::Name() = std::move(name); }
+  explicit RecordBuilder(std::string name) {
+    RecordFields<R>::Name() = std::move(name);
+    if (RecordFields<R>::List().empty()) Reflector::Walk<R>(*this);
+  }
+
+ private:
+  friend R;
   template <class T>
   RecordBuilder& Field(std::string name, T R::*member) {
     RecordFields<R>::List().push_back(MakeField(std::move(name), member));

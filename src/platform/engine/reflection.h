@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/reflected.h"
 
 namespace engine {
 

@@ -7,12 +7,7 @@
 namespace engine {
 namespace {
 
-const auto kUiRect = Register<UiRect>("UiRect")
-                         .Field("anchorMin", &UiRect::anchorMin)
-                         .Field("anchorMax", &UiRect::anchorMax)
-                         .Field("pivot", &UiRect::pivot)
-                         .Field("position", &UiRect::position)
-                         .Field("size", &UiRect::size);
+const auto kUiRect = Register<UiRect>("UiRect");
 
 const auto kAlignment = RegisterEnum<TextAlignment>()
                             .Value("UpperLeft", TextAlignment::UpperLeft)
@@ -25,11 +20,7 @@ const auto kAlignment = RegisterEnum<TextAlignment>()
                             .Value("LowerCenter", TextAlignment::LowerCenter)
                             .Value("LowerRight", TextAlignment::LowerRight);
 
-const auto kText = Register<Text>("Text")
-                       .Field("text", &Text::text)
-                       .Field("fontSize", &Text::fontSize)
-                       .Field("alignment", &Text::alignment)
-                       .Field("color", &Text::color);
+const auto kText = Register<Text>("Text");
 
 const auto kFillMethod = RegisterEnum<FillMethod>()
                              .Value("None", FillMethod::None)
@@ -37,23 +28,11 @@ const auto kFillMethod = RegisterEnum<FillMethod>()
                              .Value("Vertical", FillMethod::Vertical)
                              .Value("Radial", FillMethod::Radial);
 
-const auto kImage = Register<Image>("Image")
-                        .Field("sprite", &Image::sprite)
-                        .Field("color", &Image::color)
-                        .Field("fillMethod", &Image::fillMethod)
-                        .Field("fillAmount", &Image::fillAmount);
+const auto kImage = Register<Image>("Image");
 
-const auto kButton = Register<Button>("Button")
-                         .Field("interactable", &Button::interactable)
-                         .Field("onClick", &Button::onClick)
-                         .Method("Click", &Button::Click);
+const auto kButton = Register<Button>("Button");
 
-const auto kSlider = Register<Slider>("Slider")
-                         .Field("value", &Slider::value)
-                         .Field("minValue", &Slider::minValue)
-                         .Field("maxValue", &Slider::maxValue)
-                         .Field("interactable", &Slider::interactable)
-                         .Field("onValueChanged", &Slider::onValueChanged);
+const auto kSlider = Register<Slider>("Slider");
 
 MethodArg ArgFromJson(const Json& j, bool* ok) {
   *ok = true;

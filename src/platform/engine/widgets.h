@@ -30,33 +30,36 @@ class RuntimeListeners {
 // Where an object sits on the reference canvas: anchors and pivot in 0..1 of the parent,
 // position of the pivot from the anchors and size in canvas pixels.
 class UiRect : public Behaviour {
+  REFLECTED_TYPE(UiRect)
  public:
   static constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 position;
-  Vec2 size{100, 100};
+  REFLECTED_FIELD(Vec2, anchorMin){0.5f, 0.5f};
+  REFLECTED_FIELD(Vec2, anchorMax){0.5f, 0.5f};
+  REFLECTED_FIELD(Vec2, pivot){0.5f, 0.5f};
+  REFLECTED_FIELD(Vec2, position);
+  REFLECTED_FIELD(Vec2, size){100, 100};
 };
 
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Behaviour {
+  REFLECTED_TYPE(Text)
  public:
-  std::string text;
-  std::int32_t fontSize = 24;
-  TextAlignment alignment = TextAlignment::MiddleCenter;
-  Color color{0, 0, 0, 255};
+  REFLECTED_FIELD(std::string, text);
+  REFLECTED_FIELD(std::int32_t, fontSize) = 24;
+  REFLECTED_FIELD(TextAlignment, alignment) = TextAlignment::MiddleCenter;
+  REFLECTED_FIELD(Color, color){0, 0, 0, 255};
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class Image : public Behaviour {
+  REFLECTED_TYPE(Image)
  public:
-  SpriteName sprite;
-  Color color;
-  FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1;
+  REFLECTED_FIELD(SpriteName, sprite);
+  REFLECTED_FIELD(Color, color);
+  REFLECTED_FIELD(FillMethod, fillMethod) = FillMethod::None;
+  REFLECTED_FIELD(float, fillAmount) = 1;
   void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0 : amount > 1 ? 1 : amount; }
 };
 
@@ -72,13 +75,14 @@ struct Binding {
 };
 
 class Button : public Behaviour {
+  REFLECTED_TYPE(Button)
  public:
-  bool interactable = true;
-  std::vector<Binding> onClick;
+  REFLECTED_FIELD(bool, interactable) = true;
+  REFLECTED_FIELD(std::vector<Binding>, onClick);
 
   // The button's object becomes the selected object, then the listeners run. It checks no flag:
   // a player's tap is checked first by the tapping side (input, the driver's click).
-  void Click();
+  REFLECTED_METHOD(void, Click, ());
   void AddListener(std::function<void()> listener) { listeners_.Add(std::move(listener)); }
   void RemoveAllListeners() { listeners_.Clear(); }
 
@@ -87,12 +91,13 @@ class Button : public Behaviour {
 };
 
 class Slider : public Behaviour {
+  REFLECTED_TYPE(Slider)
  public:
-  float value = 0;
-  float minValue = 0;
-  float maxValue = 1;
-  bool interactable = true;
-  std::vector<Binding> onValueChanged;
+  REFLECTED_FIELD(float, value) = 0;
+  REFLECTED_FIELD(float, minValue) = 0;
+  REFLECTED_FIELD(float, maxValue) = 1;
+  REFLECTED_FIELD(bool, interactable) = true;
+  REFLECTED_FIELD(std::vector<Binding>, onValueChanged);
 
   // Clamps to the range; the listeners run only when the value changed.
   void SetValue(float new_value);

@@ -8,11 +8,7 @@
 
 namespace input {
 namespace {
-const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut")
-                              .Field("action", &KeyShortcut::action)
-                              .Field("hint", &KeyShortcut::hint)
-                              .Field("hintFormat", &KeyShortcut::hintFormat)
-                              .Field("badge", &KeyShortcut::badge);
+const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut");
 
 constexpr std::string_view kKeyMark = "{key}";
 

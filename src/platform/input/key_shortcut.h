@@ -16,11 +16,12 @@
 namespace input {
 
 class KeyShortcut : public engine::Behaviour {
+  REFLECTED_TYPE(KeyShortcut)
  public:
-  std::string action;
-  engine::Ref<engine::Text> hint;
-  std::string hintFormat = "{key}";
-  engine::ObjectHandle badge;  // what the hint sits on: hidden with it when no key is shown
+  REFLECTED_FIELD(std::string, action);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, hint);
+  REFLECTED_FIELD(std::string, hintFormat) = "{key}";
+  REFLECTED_FIELD(engine::ObjectHandle, badge);  // what the hint sits on: hidden with it when no key is shown
 
   // The shortcuts enabled now (in every engine of the process), so that a key press can tell
   // at once whether any button listens to it.

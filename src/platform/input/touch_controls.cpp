@@ -12,11 +12,8 @@
 
 namespace input {
 namespace {
-const auto kTouchControl = engine::Register<TouchControl>("TouchControl")
-                               .Field("role", &TouchControl::role)
-                               .Field("action", &TouchControl::action)
-                               .Field("knob", &TouchControl::knob);
-const auto kTouchLayout = engine::Register<TouchLayout>("TouchLayout").Field("layout", &TouchLayout::layout);
+const auto kTouchControl = engine::Register<TouchControl>("TouchControl");
+const auto kTouchLayout = engine::Register<TouchLayout>("TouchLayout");
 
 engine::Vec2 CenterOf(const render::CanvasRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 }  // namespace

@@ -18,21 +18,23 @@ class DeviceSampler;
 class KeyBindings;
 
 class TouchControl : public engine::Behaviour {
+  REFLECTED_TYPE(TouchControl)
  public:
   static constexpr const char* kStick = "stick";
   static constexpr const char* kLook = "look";
   static constexpr const char* kButton = "button";
 
-  std::string role = kButton;       // "stick", "look" or "button"
-  std::string action;               // a button's: held while its finger stays down
-  engine::Ref<engine::UiRect> knob;  // a stick's: follows its finger
+  REFLECTED_FIELD(std::string, role) = kButton;        // "stick", "look" or "button"
+  REFLECTED_FIELD(std::string, action);                // a button's: held while its finger stays down
+  REFLECTED_FIELD(engine::Ref<engine::UiRect>, knob);  // a stick's: follows its finger
 };
 
 // On the HUD object that holds the touch controls: shows `layout` while the player plays by
 // touch, hides it otherwise.
 class TouchLayout : public engine::Behaviour {
+  REFLECTED_TYPE(TouchLayout)
  public:
-  engine::ObjectHandle layout;
+  REFLECTED_FIELD(engine::ObjectHandle, layout);
 
   // The running control whose rectangle holds the canvas point, the last drawn of them first.
   TouchControl* ControlAt(engine::Vec2 point) const;

@@ -8,13 +8,7 @@
 
 namespace shooter {
 namespace {
-const auto kAudioSource = engine::Register<AudioSource>("AudioSource")
-                              .Field("clip", &AudioSource::clip)
-                              .Field("volume", &AudioSource::volume)
-                              .Field("positional", &AudioSource::positional)
-                              .Field("nearDistance", &AudioSource::nearDistance)
-                              .Field("farDistance", &AudioSource::farDistance)
-                              .Method("Play", &AudioSource::Play);
+const auto kAudioSource = engine::Register<AudioSource>("AudioSource");
 }  // namespace
 
 void AudioSource::PlayOneShot(const engine::ClipName& other) {

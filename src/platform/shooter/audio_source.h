@@ -16,16 +16,17 @@
 namespace shooter {
 
 class AudioSource : public engine::Behaviour {
+  REFLECTED_TYPE(AudioSource)
  public:
-  engine::ClipName clip;
-  float volume = 1;
+  REFLECTED_FIELD(engine::ClipName, clip);
+  REFLECTED_FIELD(float, volume) = 1;
   // --- where the player hears it from
-  bool positional = false;        // false: as if at the player's ears (the rig's own sounds)
-  float nearDistance = 3;         // full volume this close, in world units
-  float farDistance = 60;         // not heard beyond
+  REFLECTED_FIELD(bool, positional) = false;  // false: as if at the player's ears (the rig's own sounds)
+  REFLECTED_FIELD(float, nearDistance) = 3;   // full volume this close, in world units
+  REFLECTED_FIELD(float, farDistance) = 60;   // not heard beyond
 
   // Plays `clip`.
-  void Play() { PlayOneShot(clip); }
+  REFLECTED_METHOD(void, Play, ()) { PlayOneShot(clip); }
   // Plays another clip once through this source; ignored unless the source runs.
   void PlayOneShot(const engine::ClipName& other);
   // Plays a clip once as if from `at` (a blast where the grenade landed); ignored unless the

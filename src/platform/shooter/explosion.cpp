@@ -9,11 +9,7 @@
 
 namespace shooter {
 namespace {
-const auto kExplosion = engine::Register<Explosion>("Explosion")
-                            .Field("damage", &Explosion::damage)
-                            .Field("radius", &Explosion::radius)
-                            .Field("explodeOnStart", &Explosion::explodeOnStart)
-                            .Method("Explode", &Explosion::Explode);
+const auto kExplosion = engine::Register<Explosion>("Explosion");
 
 struct Target {
   engine::ObjectHandle object;

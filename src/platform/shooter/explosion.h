@@ -12,10 +12,11 @@ class Engine;
 namespace shooter {
 
 class Explosion : public engine::Behaviour {
+  REFLECTED_TYPE(Explosion)
  public:
-  float damage = 150;
-  float radius = 6;
-  bool explodeOnStart = false;  // a spawned blast goes off at its first frame
+  REFLECTED_FIELD(float, damage) = 150;
+  REFLECTED_FIELD(float, radius) = 6;
+  REFLECTED_FIELD(bool, explodeOnStart) = false;  // a spawned blast goes off at its first frame
 
   // The damage a body `distance` away takes.
   static float DamageAt(float damage, float radius, float distance);
@@ -24,7 +25,7 @@ class Explosion : public engine::Behaviour {
   static std::int32_t Detonate(engine::Engine& engine, const engine::Vec3& centre, float damage, float radius);
 
   // This object's blast, at its world position; its audio source plays.
-  std::int32_t Explode();
+  REFLECTED_METHOD(std::int32_t, Explode, ());
 
  protected:
   void OnFirstFrame() override;

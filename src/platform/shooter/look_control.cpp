@@ -6,9 +6,7 @@
 
 namespace shooter {
 namespace {
-const auto kLookControl = engine::Register<LookControl>("LookControl")
-                              .Field("lookSensitivity", &LookControl::lookSensitivity)
-                              .Field("pitchLimit", &LookControl::pitchLimit);
+const auto kLookControl = engine::Register<LookControl>("LookControl");
 }  // namespace
 
 void LookControl::Look(float dx, float dy) {

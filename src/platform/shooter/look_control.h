@@ -6,9 +6,10 @@
 namespace shooter {
 
 class LookControl : public engine::Behaviour {
+  REFLECTED_TYPE(LookControl)
  public:
-  float lookSensitivity = 5;
-  float pitchLimit = 85;  // degrees up or down
+  REFLECTED_FIELD(float, lookSensitivity) = 5;
+  REFLECTED_FIELD(float, pitchLimit) = 85;  // degrees up or down
 
   // Turns by look input: `dx` adds to the yaw (rotation about y), `dy` to the pitch (about x),
   // each times the sensitivity in degrees; the pitch stops at the limit.

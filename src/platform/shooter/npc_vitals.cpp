@@ -5,7 +5,7 @@
 
 namespace shooter {
 namespace {
-const auto kNpcVitals = engine::Register<NpcVitals>("NpcVitals").Field("health", &NpcVitals::health);
+const auto kNpcVitals = engine::Register<NpcVitals>("NpcVitals");
 }  // namespace
 
 void NpcVitals::TakeHit(float damage, const std::string& bodyPart, const engine::Vec3& attacker) {

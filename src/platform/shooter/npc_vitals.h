@@ -10,8 +10,9 @@
 namespace shooter {
 
 class NpcVitals : public engine::Behaviour, public HitReceiver, public BlastReceiver {
+  REFLECTED_TYPE(NpcVitals)
  public:
-  float health = 100;
+  REFLECTED_FIELD(float, health) = 100;
 
   // A hit on `bodyPart` from an attacker at `attacker` (world position).
   void TakeHit(float damage, const std::string& bodyPart, const engine::Vec3& attacker);

@@ -10,15 +10,7 @@
 namespace shooter {
 
 namespace {
-const auto kRigVitals = engine::Register<RigVitals>("RigVitals")
-                            .Field("currentHealth", &RigVitals::currentHealth)
-                            .Field("maximumHealth", &RigVitals::maximumHealth)
-                            .Field("painOverlay", &RigVitals::painOverlay)
-                            .Field("crosshairWidget", &RigVitals::crosshairWidget)
-                            .Field("hitMarkerWidget", &RigVitals::hitMarkerWidget)
-                            .Field("painOverlaySeconds", &RigVitals::painOverlaySeconds)
-                            .Method("Heal", &RigVitals::HealBy)
-                            .Method("TakeDamage", &RigVitals::TakeDamage);
+const auto kRigVitals = engine::Register<RigVitals>("RigVitals");
 }  // namespace
 
 void RigVitals::Heal(float amount, bool /*flag*/) {

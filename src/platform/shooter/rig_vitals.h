@@ -12,24 +12,25 @@
 namespace shooter {
 
 class RigVitals : public engine::Behaviour {
+  REFLECTED_TYPE(RigVitals)
  public:
   static constexpr float kMaximumHealth = 200;
 
-  float currentHealth = kMaximumHealth;
-  float maximumHealth = kMaximumHealth;
+  REFLECTED_FIELD(float, currentHealth) = kMaximumHealth;
+  REFLECTED_FIELD(float, maximumHealth) = kMaximumHealth;
   // Screen objects; the level hides and shows them too.
-  engine::ObjectHandle painOverlay;
-  engine::ObjectHandle crosshairWidget;
-  engine::ObjectHandle hitMarkerWidget;
-  float painOverlaySeconds = 0.5f;  // game-clock time the overlay stays after a hurt
+  REFLECTED_FIELD(engine::ObjectHandle, painOverlay);
+  REFLECTED_FIELD(engine::ObjectHandle, crosshairWidget);
+  REFLECTED_FIELD(engine::ObjectHandle, hitMarkerWidget);
+  REFLECTED_FIELD(float, painOverlaySeconds) = 0.5f;  // game-clock time the overlay stays after a hurt
 
   // Raises health by `amount`, up to the maximum. `flag` is part of the level's call and has no
   // effect here. Nothing for a dead rig or an amount that is not positive.
   void Heal(float amount, bool flag);
   // Heal for scene bindings and automation, whose methods take one argument.
-  void HealBy(float amount) { Heal(amount, false); }
+  REFLECTED_METHOD_AS("Heal", void, HealBy, (float amount)) { Heal(amount, false); }
   // Loses `amount` hit points (positive amounts only), down to 0, and shows the pain overlay.
-  void TakeDamage(float amount);
+  REFLECTED_METHOD(void, TakeDamage, (float amount));
   // A hurt that came from a place (an enemy's shot): as TakeDamage, and the place is kept so the
   // HUD can show where the fire comes from.
   void TakeDamageFrom(float amount, const engine::Vec3& from);

@@ -8,10 +8,7 @@
 
 namespace shooter {
 namespace {
-const auto kTriggerVolume = engine::Register<TriggerVolume>("TriggerVolume")
-                                .Field("center", &TriggerVolume::center)
-                                .Field("size", &TriggerVolume::size)
-                                .Field("onEnter", &TriggerVolume::onEnter);
+const auto kTriggerVolume = engine::Register<TriggerVolume>("TriggerVolume");
 }  // namespace
 
 void TriggerVolume::AddEnterListener(EnterListener listener, engine::ObjectHandle owner) {

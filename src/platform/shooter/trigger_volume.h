@@ -12,12 +12,13 @@
 namespace shooter {
 
 class TriggerVolume : public engine::Behaviour {
+  REFLECTED_TYPE(TriggerVolume)
  public:
   using EnterListener = std::function<void(engine::GameObject& entered)>;
 
-  engine::Vec3 center;           // offset from the object's position, scaled with the object
-  engine::Vec3 size{1, 1, 1};    // edge lengths, scaled with the object
-  std::vector<engine::Binding> onEnter;
+  REFLECTED_FIELD(engine::Vec3, center);         // offset from the object's position, scaled with the object
+  REFLECTED_FIELD(engine::Vec3, size){1, 1, 1};  // edge lengths, scaled with the object
+  REFLECTED_FIELD(std::vector<engine::Binding>, onEnter);
 
   // `owner`, when given, ties the listener to that object: once it is gone the listener is
   // dropped instead of called.

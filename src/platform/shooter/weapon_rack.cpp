@@ -7,14 +7,7 @@
 
 namespace shooter {
 namespace {
-const auto kWeaponRack = engine::Register<WeaponRack>("WeaponRack")
-                             .Field("slotOrder", &WeaponRack::slotOrder)
-                             .Field("startSlot", &WeaponRack::startSlot)
-                             .Field("currentSlot", &WeaponRack::currentSlot)
-                             .Field("weaponInHand", &WeaponRack::weaponInHand)
-                             .Method("SelectSlot", &WeaponRack::SelectSlot)
-                             .Method("Fire", &WeaponRack::PullTrigger)
-                             .Method("Reload", &WeaponRack::Reload);
+const auto kWeaponRack = engine::Register<WeaponRack>("WeaponRack");
 }  // namespace
 
 WeaponSlot* WeaponRack::Slot(std::int32_t index) const {

@@ -15,26 +15,27 @@ class GameObject;
 namespace shooter {
 
 class WeaponRack : public engine::Behaviour {
+  REFLECTED_TYPE(WeaponRack)
  public:
   static constexpr std::int32_t kGrenadeSlot = 10;
 
-  std::vector<engine::Ref<WeaponSlot>> slotOrder;  // weapon objects, by slot index
-  std::int32_t startSlot = 0;                       // taken in hand when the rig starts
-  std::int32_t currentSlot = -1;                    // slot in hand; -1 before the start
-  engine::Ref<WeaponSlot> weaponInHand;
+  REFLECTED_FIELD(std::vector<engine::Ref<WeaponSlot>>, slotOrder);  // weapon objects, by slot index
+  REFLECTED_FIELD(std::int32_t, startSlot) = 0;                      // taken in hand when the rig starts
+  REFLECTED_FIELD(std::int32_t, currentSlot) = -1;                   // slot in hand; -1 before the start
+  REFLECTED_FIELD(engine::Ref<WeaponSlot>, weaponInHand);
 
   // The slot at `index`; nullptr when out of range or its object is gone.
   WeaponSlot* Slot(std::int32_t index) const;
   // Takes an owned slot in hand; false (nothing changes) for a bad index or a slot not owned.
-  bool SelectSlot(std::int32_t slot);
+  REFLECTED_METHOD(bool, SelectSlot, (std::int32_t slot));
   // A trigger pull, limited by the rate of fire of the weapon in hand; false when no round went.
-  bool PullTrigger() { return FireAt(nullptr); }
+  REFLECTED_METHOD_AS("Fire", bool, PullTrigger, ()) { return FireAt(nullptr); }
   // A trigger pull aimed at `struck`: a bullet that reaches it (within the weapon's range) hits
   // the body part it names, as the player's.
   bool FireAt(engine::GameObject* struck);
   // Fires up to `count` rounds at once, reloading as it goes; the number that went.
   std::int32_t FireRounds(std::int32_t count);
-  bool Reload();
+  REFLECTED_METHOD(bool, Reload, ());
 
  protected:
   void OnFirstFrame() override;

@@ -7,21 +7,7 @@
 
 namespace shooter {
 namespace {
-const auto kWeaponSlot = engine::Register<WeaponSlot>("WeaponSlot")
-                             .Field("owned", &WeaponSlot::owned)
-                             .Field("reserveAmmo", &WeaponSlot::reserveAmmo)
-                             .Field("magazineRounds", &WeaponSlot::magazineRounds)
-                             .Field("magazineSize", &WeaponSlot::magazineSize)
-                             .Field("reserveLimit", &WeaponSlot::reserveLimit)
-                             .Field("damage", &WeaponSlot::damage)
-                             .Field("roundsPerSecond", &WeaponSlot::roundsPerSecond)
-                             .Field("range", &WeaponSlot::range)
-                             .Field("spread", &WeaponSlot::spread)
-                             .Field("firesFromReserve", &WeaponSlot::firesFromReserve)
-                             .Field("fireClip", &WeaponSlot::fireClip)
-                             .Field("reloadClip", &WeaponSlot::reloadClip)
-                             .Field("emptyClip", &WeaponSlot::emptyClip)
-                             .Method("Reload", &WeaponSlot::Reload);
+const auto kWeaponSlot = engine::Register<WeaponSlot>("WeaponSlot");
 }  // namespace
 
 void WeaponSlot::BoundAmmunition() {

@@ -9,23 +9,24 @@
 namespace shooter {
 
 class WeaponSlot : public engine::Behaviour {
+  REFLECTED_TYPE(WeaponSlot)
  public:
   // --- what the player holds (the level writes these before the rig starts)
-  bool owned = false;              // the player may take it in hand
-  std::int32_t reserveAmmo = 0;    // spare rounds; the grenades of the grenade slot
-  std::int32_t magazineRounds = 0; // rounds loaded
+  REFLECTED_FIELD(bool, owned) = false;               // the player may take it in hand
+  REFLECTED_FIELD(std::int32_t, reserveAmmo) = 0;     // spare rounds; the grenades of the grenade slot
+  REFLECTED_FIELD(std::int32_t, magazineRounds) = 0;  // rounds loaded
 
   // --- the weapon
-  std::int32_t magazineSize = 30;
-  std::int32_t reserveLimit = 300;
-  float damage = 20;
-  float roundsPerSecond = 8;  // rate of fire, on the game clock; 0 or less: no limit
-  float range = 100;          // world units a bullet reaches
-  float spread = 1;           // cone half-angle in degrees, for the aiming of a view
-  bool firesFromReserve = false;  // no magazine: each use takes one of the reserve (grenades)
-  engine::ClipName fireClip;
-  engine::ClipName reloadClip;
-  engine::ClipName emptyClip;
+  REFLECTED_FIELD(std::int32_t, magazineSize) = 30;
+  REFLECTED_FIELD(std::int32_t, reserveLimit) = 300;
+  REFLECTED_FIELD(float, damage) = 20;
+  REFLECTED_FIELD(float, roundsPerSecond) = 8;      // rate of fire, on the game clock; 0 or less: no limit
+  REFLECTED_FIELD(float, range) = 100;              // world units a bullet reaches
+  REFLECTED_FIELD(float, spread) = 1;               // cone half-angle in degrees, for the aiming of a view
+  REFLECTED_FIELD(bool, firesFromReserve) = false;  // no magazine: each use takes one of the reserve (grenades)
+  REFLECTED_FIELD(engine::ClipName, fireClip);
+  REFLECTED_FIELD(engine::ClipName, reloadClip);
+  REFLECTED_FIELD(engine::ClipName, emptyClip);
 
   // Bounds the written ammunition by this weapon's limits.
   void BoundAmmunition();
@@ -37,7 +38,7 @@ class WeaponSlot : public engine::Behaviour {
   // and a magazine that runs empty reloads at once. False when nothing is left to fire.
   bool UseRound();
   // Refills the magazine from the reserve; false when nothing moved.
-  bool Reload();
+  REFLECTED_METHOD(bool, Reload, ());
   // Rounds loaded and in reserve.
   std::int32_t RoundsLeft() const;
 

@@ -5,15 +5,7 @@
 
 namespace automation_test {
 
-const auto kProbe = engine::Register<DriverProbe>("DriverProbe")
-                        .Field("target", &DriverProbe::target)
-                        .Field("many", &DriverProbe::many)
-                        .Method("Count", &DriverProbe::Count)
-                        .Method("Volume", &DriverProbe::Volume)
-                        .Method("Named", &DriverProbe::Named)
-                        .Method("Level", &DriverProbe::Level)
-                        .Method("Flag", &DriverProbe::Flag)
-                        .Method("Scale", &DriverProbe::Scale);
+const auto kProbe = engine::Register<DriverProbe>("DriverProbe");
 const auto kKeep = engine::Register<KeepAcrossScenes>("KeepAcrossScenes");
 
 const char* const kTestScene = R"({"objects": [

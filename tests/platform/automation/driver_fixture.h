@@ -14,20 +14,21 @@ namespace automation_test {
 using Json = nlohmann::json;
 
 class DriverProbe : public engine::Behaviour {
+  REFLECTED_TYPE(DriverProbe)
  public:
-  engine::ObjectHandle target;
-  std::vector<engine::ObjectHandle> many;
+  REFLECTED_FIELD(engine::ObjectHandle, target);
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, many);
   std::int32_t clicks = 0;
   std::vector<float> volumes;
   std::vector<std::string> calls;
   std::vector<bool> back_per_frame;
 
-  void Count() { ++clicks; }
-  void Volume(float v) { volumes.push_back(v); }
-  void Named(std::string s) { calls.push_back("Named " + s); }
-  void Level(std::int32_t i) { calls.push_back("Level " + std::to_string(i)); }
-  void Flag(bool b) { calls.push_back(std::string("Flag ") + (b ? "on" : "off")); }
-  void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
+  REFLECTED_METHOD(void, Count, ()) { ++clicks; }
+  REFLECTED_METHOD(void, Volume, (float v)) { volumes.push_back(v); }
+  REFLECTED_METHOD(void, Named, (std::string s)) { calls.push_back("Named " + s); }
+  REFLECTED_METHOD(void, Level, (std::int32_t i)) { calls.push_back("Level " + std::to_string(i)); }
+  REFLECTED_METHOD(void, Flag, (bool b)) { calls.push_back(std::string("Flag ") + (b ? "on" : "off")); }
+  REFLECTED_METHOD(void, Scale, (float f)) { calls.push_back("Scale " + std::to_string(f)); }
   void OnFrame() override { back_per_frame.push_back(engine().BackKeyDown()); }
 };
 

@@ -14,16 +14,15 @@ using enemyai::SquadLeader;
 
 // Hands a leader its followers when its object is created, as level content does.
 class SquadSetter : public engine::Behaviour {
+  REFLECTED_TYPE(SquadSetter)
  public:
-  engine::Ref<SquadLeader> captain;
-  std::vector<engine::Ref<SquadFollower>> squadMembers;
+  REFLECTED_FIELD(engine::Ref<SquadLeader>, captain);
+  REFLECTED_FIELD(std::vector<engine::Ref<SquadFollower>>, squadMembers);
   void OnCreate() override {
     if (auto* leader = captain.get()) leader->followers = squadMembers;
   }
 };
-const auto kSquadSetter = engine::Register<SquadSetter>("KitTestSquadSetter")
-                              .Field("captain", &SquadSetter::captain)
-                              .Field("squadMembers", &SquadSetter::squadMembers);
+const auto kSquadSetter = engine::Register<SquadSetter>("KitTestSquadSetter");
 
 Json Member(const char* name) { return {{"name", name}, {"behaviours", Json::array({{{"type", "SquadFollower"}}})}}; }
 

@@ -9,19 +9,15 @@ namespace enginetest {
 namespace {
 
 class Linker : public engine::Behaviour {
+  REFLECTED_TYPE(Linker)
  public:
-  engine::ObjectHandle inside;
-  engine::ObjectHandle outside;
-  engine::Ref<Probe> inside_probe;
-  engine::Ref<Probe> outside_probe;
-  std::vector<engine::ObjectHandle> mixed;
+  REFLECTED_FIELD(engine::ObjectHandle, inside);
+  REFLECTED_FIELD(engine::ObjectHandle, outside);
+  REFLECTED_FIELD_AS("insideProbe", engine::Ref<Probe>, inside_probe);
+  REFLECTED_FIELD_AS("outsideProbe", engine::Ref<Probe>, outside_probe);
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, mixed);
 };
-const auto kLinker = engine::Register<Linker>("Linker")
-                         .Field("inside", &Linker::inside)
-                         .Field("outside", &Linker::outside)
-                         .Field("insideProbe", &Linker::inside_probe)
-                         .Field("outsideProbe", &Linker::outside_probe)
-                         .Field("mixed", &Linker::mixed);
+const auto kLinker = engine::Register<Linker>("Linker");
 
 // Holds a resource that cannot be copied.
 class Unique : public engine::Behaviour {

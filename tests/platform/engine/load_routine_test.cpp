@@ -13,17 +13,15 @@ namespace {
 
 // An owner of the routine with both widgets, as the menu and the level controller have them.
 class RoutineOwner : public engine::Behaviour {
+  REFLECTED_TYPE(RoutineOwner)
  public:
-  engine::Ref<engine::Image> bar;
-  engine::Ref<engine::Text> percent;
-  engine::Sequence LoadAsynchronously(std::string sceneName) {
+  REFLECTED_FIELD(engine::Ref<engine::Image>, bar);
+  REFLECTED_FIELD(engine::Ref<engine::Text>, percent);
+  REFLECTED_METHOD(engine::Sequence, LoadAsynchronously, (std::string sceneName)) {
     return engine::LoadWithProgress(engine(), std::move(sceneName), bar, percent);
   }
 };
-const auto kRoutineOwner = engine::Register<RoutineOwner>("LoadRoutineTestOwner")
-                               .Field("bar", &RoutineOwner::bar)
-                               .Field("percent", &RoutineOwner::percent)
-                               .Method("LoadAsynchronously", &RoutineOwner::LoadAsynchronously);
+const auto kRoutineOwner = engine::Register<RoutineOwner>("LoadRoutineTestOwner");
 
 constexpr const char* kOwnerScene = R"({"objects":[{"name":"Owner",
     "behaviours":[{"type":"LoadRoutineTestOwner","bar":"/Owner/Bar","percent":"/Owner/Percent"}],

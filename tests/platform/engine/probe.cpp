@@ -73,21 +73,8 @@ engine::Sequence Probe::Twice() {
 }
 
 namespace {
-const auto kProbe = engine::Register<Probe>("Probe")
-                        .Field("note", &Probe::note)
-                        .Field("count", &Probe::count)
-                        .Field("amount", &Probe::amount)
-                        .Field("flag", &Probe::flag)
-                        .Method("WaitSeconds", &Probe::WaitSeconds)
-                        .Method("WaitFrames", &Probe::WaitFrames)
-                        .Method("Twice", &Probe::Twice)
-                        .Method("Tick", &Probe::Tick)
-                        .Method("SetCount", &Probe::SetCount)
-                        .Method("SetAmount", &Probe::SetAmount)
-                        .Method("SetFlag", &Probe::SetFlag)
-                        .Method("SetNote", &Probe::SetNote)
-                        .Method("Count", &Probe::Count);
-const auto kOtherProbe = engine::Register<OtherProbe>("OtherProbe").Field("note", &Probe::note);
+const auto kProbe = engine::Register<Probe>("Probe");
+const auto kOtherProbe = engine::Register<OtherProbe>("OtherProbe");
 }  // namespace
 
 }  // namespace enginetest

@@ -35,27 +35,28 @@ struct Journal {
 };
 
 class Probe : public engine::Behaviour {
+  REFLECTED_TYPE(Probe)
  public:
   // scene data
-  std::string note;
-  std::int32_t count = 0;
-  float amount = 0;
-  bool flag = false;
+  REFLECTED_FIELD(std::string, note);
+  REFLECTED_FIELD(std::int32_t, count) = 0;
+  REFLECTED_FIELD(float, amount) = 0;
+  REFLECTED_FIELD(bool, flag) = false;
 
   // sequences (member functions, as game code writes them)
-  engine::Sequence WaitSeconds(float seconds);
-  engine::Sequence WaitFrames(int frames);
+  REFLECTED_METHOD(engine::Sequence, WaitSeconds, (float seconds));
+  REFLECTED_METHOD(engine::Sequence, WaitFrames, (int frames));
   engine::Sequence WaitThenDeactivateSelf();
   engine::Sequence Throwing();
-  engine::Sequence Twice();
+  REFLECTED_METHOD(engine::Sequence, Twice, ());
 
   // registered methods
-  void Tick();
-  void SetCount(int value) { count = value; }
-  void SetAmount(float value) { amount = value; }
-  void SetFlag(bool value) { flag = value; }
-  void SetNote(const std::string& value) { note = value; }
-  int Count() const { return count; }
+  REFLECTED_METHOD(void, Tick, ());
+  REFLECTED_METHOD(void, SetCount, (int value)) { count = value; }
+  REFLECTED_METHOD(void, SetAmount, (float value)) { amount = value; }
+  REFLECTED_METHOD(void, SetFlag, (bool value)) { flag = value; }
+  REFLECTED_METHOD(void, SetNote, (const std::string& value)) { note = value; }
+  REFLECTED_METHOD(int, Count, () const) { return count; }
 
   void Write(const std::string& what) const;
 
@@ -72,7 +73,10 @@ class Probe : public engine::Behaviour {
 };
 
 // A second type, to tell behaviours apart in type lookups.
-class OtherProbe : public Probe {};
+class OtherProbe : public Probe {
+  REFLECTED_TYPE(OtherProbe)
+  REFLECTED_INHERITED_FIELD(note);
+};
 
 // Scene text: {"objects": [...]} from the objects' JSON.
 inline std::string SceneOf(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine_fixture.h"
 
@@ -24,18 +26,15 @@ class Damageable {
 };
 
 class Crate : public Damageable, public engine::Behaviour {
+  REFLECTED_TYPE(Crate)
  public:
-  void Hit() override { ++hits; }
-  std::int32_t health = 10;
-  std::string label;
-  bool Broken() const { return health <= 0; }
+  REFLECTED_FIELD(std::int32_t, health) = 10;
+  REFLECTED_FIELD(std::string, label);
+  REFLECTED_METHOD(void, Hit, ()) override { ++hits; }
+  REFLECTED_METHOD(bool, Broken, () const) { return health <= 0; }
 };
 
-const auto kCrate = engine::Register<Crate>("Crate")
-                        .Field("health", &Crate::health)
-                        .Field("label", &Crate::label)
-                        .Method("Hit", &Crate::Hit)
-                        .Method("Broken", &Crate::Broken);
+const auto kCrate = engine::Register<Crate>("Crate");
 
 // Added at run time without a registration of its own.
 class Unregistered : public engine::Behaviour {};
@@ -178,6 +177,78 @@ TEST(Registration, TheSharedRegistryRefusesATakenNameAndKnowsWhereEachTypeWasReg
   EXPECT_NE(message.find("Impostor"), std::string::npos) << message;
   ASSERT_NE(engine::TypeRegistry::Get().Find("Crate"), nullptr);
   EXPECT_EQ(engine::TypeRegistry::Get().Find("Crate"), engine::TypeRegistry::Get().Find(typeid(Crate)));
+}
+
+// Members named where they are declared: a listed name may differ from the member's, an
+// overload is picked by its parameter list, and a type lists only what it declares itself.
+class Gauge : public engine::Behaviour {
+  REFLECTED_TYPE(Gauge)
+ public:
+  REFLECTED_FIELD(float, level) = 0.5f;
+  std::int32_t unlisted = 7;
+  REFLECTED_FIELD_AS("max", float, maximum) = 1;
+  REFLECTED_METHOD(void, Fill, ()) { level = maximum; }
+  void SetLevel(const std::string& text) { level = std::stof(text) * 2; }
+  REFLECTED_METHOD_AS("Set", void, SetLevel, (float value)) { level = value; }
+  REFLECTED_METHOD(bool, Full, () const) { return level >= maximum; }
+};
+class TwinGauge : public Gauge {
+  REFLECTED_TYPE(TwinGauge)
+ public:
+  REFLECTED_FIELD(std::int32_t, twins) = 2;
+};
+class PlainGauge : public Gauge {};
+
+struct Reading {
+  REFLECTED_TYPE(Reading)
+  REFLECTED_FIELD(std::int32_t, at) = 3;
+  REFLECTED_FIELD_AS("v", float, value) = 0.25f;
+};
+
+const auto kGauge = engine::Register<Gauge>("ReflectedGauge");
+const auto kTwinGauge = engine::Register<TwinGauge>("ReflectedTwinGauge");
+const auto kPlainGauge = engine::Register<PlainGauge>("ReflectedPlainGauge");
+const auto kReading = engine::RegisterRecord<Reading>("ReflectedReading");
+
+std::vector<std::string> FieldsWithDefaults(const std::vector<engine::FieldInfo>& fields, const void* owner) {
+  std::vector<std::string> out;
+  for (const auto& f : fields) out.push_back(f.name + "=" + f.write(owner).dump());
+  return out;
+}
+
+TEST(Registration, ListsTheMembersEachTypeDeclaresInTheirOrderUnderTheirListedNames) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> fields;
+    std::vector<std::string> methods;
+  };
+  for (const Case& c : {Case{"ReflectedGauge", {"level=0.5", "max=1.0"}, {"Fill", "Set", "Full"}},
+                        Case{"ReflectedTwinGauge", {"twins=2"}, {}}, Case{"ReflectedPlainGauge", {}, {}}}) {
+    SCOPED_TRACE(c.type);
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(c.type);
+    ASSERT_NE(type, nullptr);
+    const std::unique_ptr<engine::Behaviour> made = type->create();
+    EXPECT_EQ(FieldsWithDefaults(type->fields, made.get()), c.fields);
+    std::vector<std::string> methods;
+    for (const auto& m : type->methods) methods.push_back(m.name);
+    EXPECT_EQ(methods, c.methods);
+  }
+  Reading reading;
+  EXPECT_EQ(FieldsWithDefaults(engine::RecordFields<Reading>::List(), &reading),
+            (std::vector<std::string>{"at=3", "v=0.25"}));
+}
+
+TEST(Registration, AListedOverloadIsTheOneCalledByName) {
+  const engine::TypeInfo& type = engine::TypeOf<Gauge>();
+  Gauge gauge;
+  ASSERT_NE(type.Method("Set"), nullptr);
+  EXPECT_EQ(type.Method("Set")->arg, engine::ArgKind::Float);
+  type.Method("Set")->invoke(gauge, 0.75f);
+  EXPECT_EQ(gauge.level, 0.75f);
+  EXPECT_EQ(type.Method("SetLevel"), nullptr);
+  EXPECT_EQ(type.Field("maximum"), nullptr);
+  type.Method("Fill")->invoke(gauge, {});
+  EXPECT_TRUE(gauge.Full());
 }
 
 }  // namespace

@@ -19,61 +19,40 @@ using ::testing::IsEmpty;
 enum class Tier { Bronze = 1, Silver = 2, Gold = 5 };
 
 struct Reward {
-  std::string title;
-  std::int32_t cash = 0;
-  Tier tier = Tier::Bronze;
-  engine::ObjectHandle marker;
-  std::vector<engine::SpriteName> icons;
+  REFLECTED_TYPE(Reward)
+  REFLECTED_FIELD(std::string, title);
+  REFLECTED_FIELD(std::int32_t, cash) = 0;
+  REFLECTED_FIELD(Tier, tier) = Tier::Bronze;
+  REFLECTED_FIELD(engine::ObjectHandle, marker);
+  REFLECTED_FIELD(std::vector<engine::SpriteName>, icons);
 };
 
 class Everything : public engine::Behaviour {
+  REFLECTED_TYPE(Everything)
  public:
-  bool on = false;
-  std::int32_t number = 0;
-  float ratio = 0;
-  std::string label;
-  engine::Color tint;
-  engine::Vec2 size;
-  engine::Vec3 offset;
-  engine::SpriteName sprite;
-  engine::ClipName clip;
-  engine::ObjectHandle target;
-  engine::Ref<Probe> probe;
-  std::vector<std::int32_t> numbers;
-  std::vector<bool> switches;
-  std::vector<engine::ObjectHandle> targets;
-  Reward reward;
-  std::vector<Reward> rewards;
-  Tier tier = Tier::Bronze;
-  Tier other_tier = Tier::Bronze;
+  REFLECTED_FIELD(bool, on) = false;
+  REFLECTED_FIELD(std::int32_t, number) = 0;
+  REFLECTED_FIELD(float, ratio) = 0;
+  REFLECTED_FIELD(std::string, label);
+  REFLECTED_FIELD(engine::Color, tint);
+  REFLECTED_FIELD(engine::Vec2, size);
+  REFLECTED_FIELD(engine::Vec3, offset);
+  REFLECTED_FIELD(engine::SpriteName, sprite);
+  REFLECTED_FIELD(engine::ClipName, clip);
+  REFLECTED_FIELD(engine::ObjectHandle, target);
+  REFLECTED_FIELD(engine::Ref<Probe>, probe);
+  REFLECTED_FIELD(std::vector<std::int32_t>, numbers);
+  REFLECTED_FIELD(std::vector<bool>, switches);
+  REFLECTED_FIELD(std::vector<engine::ObjectHandle>, targets);
+  REFLECTED_FIELD(Reward, reward);
+  REFLECTED_FIELD(std::vector<Reward>, rewards);
+  REFLECTED_FIELD(Tier, tier) = Tier::Bronze;
+  REFLECTED_FIELD_AS("otherTier", Tier, other_tier) = Tier::Bronze;
 };
 
 const auto kTier = engine::RegisterEnum<Tier>().Value("Bronze", Tier::Bronze).Value("Silver", Tier::Silver).Value("Gold", Tier::Gold);
-const auto kReward = engine::RegisterRecord<Reward>("Reward")
-                         .Field("title", &Reward::title)
-                         .Field("cash", &Reward::cash)
-                         .Field("tier", &Reward::tier)
-                         .Field("marker", &Reward::marker)
-                         .Field("icons", &Reward::icons);
-const auto kEverything = engine::Register<Everything>("Everything")
-                             .Field("on", &Everything::on)
-                             .Field("number", &Everything::number)
-                             .Field("ratio", &Everything::ratio)
-                             .Field("label", &Everything::label)
-                             .Field("tint", &Everything::tint)
-                             .Field("size", &Everything::size)
-                             .Field("offset", &Everything::offset)
-                             .Field("sprite", &Everything::sprite)
-                             .Field("clip", &Everything::clip)
-                             .Field("target", &Everything::target)
-                             .Field("probe", &Everything::probe)
-                             .Field("numbers", &Everything::numbers)
-                             .Field("switches", &Everything::switches)
-                             .Field("targets", &Everything::targets)
-                             .Field("reward", &Everything::reward)
-                             .Field("rewards", &Everything::rewards)
-                             .Field("tier", &Everything::tier)
-                             .Field("otherTier", &Everything::other_tier);
+const auto kReward = engine::RegisterRecord<Reward>("Reward");
+const auto kEverything = engine::Register<Everything>("Everything");
 
 const char* kFullScene = R"({"objects": [
   {"name": "Root", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},

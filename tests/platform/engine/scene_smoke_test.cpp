@@ -6,18 +6,19 @@
 namespace {
 
 class Counter : public engine::Behaviour {
+  REFLECTED_TYPE(Counter)
  public:
   std::int32_t created = 0, started = 0, frames = 0;
-  engine::Ref<engine::Text> label;
+  REFLECTED_FIELD(engine::Ref<engine::Text>, label);
   void OnCreate() override { ++created; }
   void OnFirstFrame() override { ++started; }
   void OnFrame() override { ++frames; }
-  engine::Sequence Wait() {
+  REFLECTED_METHOD(engine::Sequence, Wait, ()) {
     co_await engine::WaitSeconds(1);
     if (auto* t = label.get()) t->text = "done";
   }
 };
-const auto kCounter = engine::Register<Counter>("SmokeCounter").Field("label", &Counter::label).Method("Wait", &Counter::Wait);
+const auto kCounter = engine::Register<Counter>("SmokeCounter");
 
 TEST(SceneSmoke, LoadsRunsAndResumes) {
   engine::Engine e;
