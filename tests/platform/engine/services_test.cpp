@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/engine/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace enginetest {
 namespace {
@@ -153,8 +154,8 @@ TEST(OpenUrl, RecordsEveryLinkAndHandsOnlyWebLinksToTheOpener) {
 // The desktop opener gets the link as one argument, with no shell to read ; $( ) or &.
 TEST(SystemLinkOpener, PassesTheLinkVerbatimAsOneArgument) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(testing::TempDir()) / "engine_link_opener";
-  fs::create_directories(folder);
+  const test_support::TempFolder scratch;  // a folder of its own: suites may run side by side
+  const fs::path folder = scratch.path();
   const fs::path out = folder / "argv.txt";
   fs::remove(out);
   {
