@@ -217,11 +217,12 @@ void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - cy;
     // The edge paints only where it is more than half a pixel inside (within edge + 0.5 of the
-    // centre); a 64th of a pixel spare for rounding, and Chord spares a pixel each side.
+    // centre); a 64th of a pixel spare for rounding is far more than the chord's own error, so
+    // the pixel Chord spares each side is not needed here.
     int from = 0, to = -1;
     if (!Chord(cx, dy, edge + 0.5f + 1.0f / 64, &from, &to)) continue;
-    from = std::max(x0, from);
-    to = std::min(x1, to);
+    from = std::max(x0, from + 1);
+    to = std::min(x1, to - 1);
     const __m128 dy2 = _mm_set1_ps(dy * dy);
     std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
     for (int x = from; x <= to; x += 4) {
@@ -231,13 +232,16 @@ void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
       const __m128 d = _mm_sqrt_ps(d2);
       const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
       const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
-      const int lanes = std::min(4, to - x + 1);
-      if (lanes == 4) {
+      // Pixels past `to` are beyond the edge's reach, so they blend by nothing: a whole group is
+      // loaded and stored in place wherever it stays inside the row.
+      if (x + 3 < frame.width) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
         _mm_storeu_si128(at, Blend4(Blend4(_mm_loadu_si128(at), edge_weights, kEnemyEdge), weights, kEnemy));
         continue;
       }
-      // The row's last pixels go through a copy, so nothing past them is read or written.
+      // At the frame's right edge the last pixels go through a copy, so nothing past the row is
+      // read or written.
+      const int lanes = std::min(4, to - x + 1);
       for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
       const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
                                      weights, kEnemy);
