@@ -66,6 +66,14 @@ TEST(Radar, PaintsAMarkForEachEnemyAndNothingOutsideItsDisc) {
   EXPECT_NE(small.At(5, 5), 0u);
 }
 
+// FNV-1a of a frame's bytes.
+std::uint64_t Fnv(const world::FrameBuffer& frame) {
+  std::uint64_t fnv = 1469598103934665603ull;
+  for (const std::uint32_t p : frame.pixels)
+    for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
+  return fnv;
+}
+
 // The same picture, byte for byte, as the radar painted when every shape was worked out over its
 // whole box (the figures below are of frames painted then): sizes from the 3D view's smallest to
 // the window's, marks off the centre by fractions of a pixel, a radar cut by the frame's edges,
@@ -94,21 +102,17 @@ TEST(Radar, PaintsTheSamePictureAsWhenEveryShapeWasPaintedOverItsBox) {
     const Vec2 player{50.3f, -20.7f};
     std::vector<Vec2> enemies;
     for (int i = 0; i < 30; ++i) enemies.push_back({player.x + place(random), player.y + place(random)});
-    world::FrameBuffer frame(c.width, c.height);
-    for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    world::DrawRadar(frame, c.radar, player, c.yaw, c.fieldOfView, enemies);
-    std::uint64_t fnv = 1469598103934665603ull;
-    for (const std::uint32_t p : frame.pixels)
-      for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
-    EXPECT_EQ(fnv, c.fnv) << "0x" << std::hex << fnv;
+    world::FrameBuffer under(c.width, c.height);
+    for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
+      world::FrameBuffer frame = under;
+      world::RadarPainter painter;
+      painter.UseWideLanes(wide);
+      painter.Paint(frame, c.radar, player, c.yaw, c.fieldOfView, enemies);
+      EXPECT_EQ(Fnv(frame), c.fnv) << "0x" << std::hex << Fnv(frame);
+    }
   }
-}
-
-std::uint64_t Fnv(const world::FrameBuffer& frame) {
-  std::uint64_t fnv = 1469598103934665603ull;
-  for (const std::uint32_t p : frame.pixels)
-    for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
-  return fnv;
 }
 
 // Enemies crowding a door or a corner put their dots over one another, where the order they are
@@ -146,10 +150,16 @@ TEST(Radar, PaintsCrowdsOfOverlappingMarksAsBefore) {
       // One crowd stands on a single spot, the others jostle.
       enemies.push_back(i % 3 == 2 ? at : Vec2{at.x + near(random), at.y + near(random)});
     }
-    world::FrameBuffer frame(c.width, c.height);
-    for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    world::DrawRadar(frame, c.radar, player, 20, 66, enemies);
-    EXPECT_EQ(Fnv(frame), c.fnv) << "0x" << std::hex << Fnv(frame);
+    world::FrameBuffer under(c.width, c.height);
+    for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
+      world::FrameBuffer frame = under;
+      world::RadarPainter painter;
+      painter.UseWideLanes(wide);
+      painter.Paint(frame, c.radar, player, 20, 66, enemies);
+      EXPECT_EQ(Fnv(frame), c.fnv) << "0x" << std::hex << Fnv(frame);
+    }
   }
 }
 
