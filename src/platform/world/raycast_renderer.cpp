@@ -214,6 +214,7 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
     const auto found = pictures.sprites.find(s.picture);
     span.picture = found != pictures.sprites.end() && !found->second.empty() ? &found->second : nullptr;
     if (const Picture* pic = span.picture) {
+      span.opaque = OpaqueColumnsOf(*pic, pictures);
       // The picture's rows down the sprite are the same in every column: worked out once, as
       // offsets into a column of texels (16.16 fixed point, clamped to the picture).
       const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(span.height));
@@ -221,11 +222,40 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
                                                  65536.0 / static_cast<double>(span.height));
       const std::int64_t last = pic->height - 1, pitch = pic->width;
       span.rows = sprite_rows_.size();
+      span.v0 = v;
+      span.step = step;
       for (int y = span.y0; y < span.y1; ++y, v += step)
         sprite_rows_.push_back(static_cast<std::size_t>(std::clamp<std::int64_t>(v >> 16, 0, last) * pitch));
     }
     spans_.push_back(span);
   }
+}
+
+const std::pair<int, int>* RaycastRenderer::OpaqueColumnsOf(const Picture& picture, const PictureSet& pictures) {
+  for (const OpaqueRows& kept : opaque_)
+    if (kept.serial == picture.serial) return kept.columns.data();
+  // Worked out for the whole set at once, so no body's picture first seen in play (a death's)
+  // allocates mid-level; a set seen long ago is let go.
+  if (opaque_.size() > 4 * (pictures.sprites.size() + 1)) opaque_.clear();
+  const auto work_out = [this](const Picture& pic) {
+    OpaqueRows rows;
+    rows.serial = pic.serial;
+    rows.columns.assign(static_cast<std::size_t>(pic.width), {pic.height, -1});
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x)
+        if (Picture::Alpha(pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)]) >= 128) {
+          auto& [first, last] = rows.columns[static_cast<std::size_t>(x)];
+          first = std::min(first, y);
+          last = y;
+        }
+    opaque_.push_back(std::move(rows));
+  };
+  for (const auto& [name, pic] : pictures.sprites)
+    if (!pic.empty() && pic.serial != picture.serial &&
+        std::none_of(opaque_.begin(), opaque_.end(), [&](const OpaqueRows& kept) { return kept.serial == pic.serial; }))
+      work_out(pic);
+  work_out(picture);
+  return opaque_.back().columns.data();
 }
 
 void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
@@ -241,12 +271,18 @@ void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
       }
       const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - s.left) / s.width * static_cast<float>(pic->width)), 0,
                                pic->width - 1);
+      // Only the rows that reach the column's drawn texels: above and below them the picture
+      // is clear and the column stays as it is.
+      const auto [first, last] = s.opaque[u];
+      if (first > last) continue;
+      const int rows_down = s.y1 - s.y0;
+      const int begin = first == 0 ? 0 : RowsBefore(s.v0, s.step, std::int64_t{first} << 16, rows_down);
+      const int count = last == pic->height - 1 ? rows_down : RowsBefore(s.v0, s.step, std::int64_t{last + 1} << 16, rows_down);
       const std::uint32_t* texels = pic->pixels.data() + u;
       const std::size_t* rows = &sprite_rows_[s.rows];
       const std::uint32_t light = s.light;
       std::uint32_t* down = column + s.y0;
-      const int count = s.y1 - s.y0;
-      int k = 0;
+      int k = begin;
 #if defined(__SSE2__)
       // Four at a time: the opaque ones (alpha's top bit set) shaded over what is there.
       const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));
