@@ -289,7 +289,9 @@ __attribute__((target("avx2"))) int DotRowPair(FrameBuffer& frame, int y, int fr
     auto* a = reinterpret_cast<__m128i*>(first + x);
     auto* b = reinterpret_cast<__m128i*>(second + x);
     const __m256i under = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(a)), _mm_loadu_si128(b), 1);
-    const __m256i painted = Blend8(Blend8(under, edge_weights, kEnemyEdge), weights, kEnemy);
+    __m256i painted = Blend8(under, edge_weights, kEnemyEdge);
+    // Blending by nothing leaves every pixel as it is: the dot is smaller than its edge.
+    if (!_mm256_testz_si256(weights, weights)) painted = Blend8(painted, weights, kEnemy);
     _mm_storeu_si128(a, _mm256_castsi256_si128(painted));
     _mm_storeu_si128(b, _mm256_extracti128_si256(painted, 1));
   }
