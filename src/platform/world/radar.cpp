@@ -404,7 +404,25 @@ void RadarPainter::Paint(FrameBuffer& frame, const RadarPlacement& radar, Vec2 p
   std::size_t from = 0;
   for (int layer = 0; layer < kLayers; ++layer) {
     const Rgba& c = *colours[layer];
-    for (std::size_t i = from; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // A layer's pixels come row by row, left to right, so wherever four in a row follow one
+    // another they are blended as one group (weights are never 0 here, so Blend4 blends all four
+    // as BlendWeighted does).
+    for (; i + 3 < ends_[layer]; ++i) {
+      const std::uint32_t at = covered_[i].pixel;
+      if (covered_[i + 3].pixel != at + 3) {
+        BlendWeighted(frame.pixels[at], c, covered_[i].weight);
+        continue;
+      }
+      const __m128i weights = _mm_setr_epi32(static_cast<int>(covered_[i].weight), static_cast<int>(covered_[i + 1].weight),
+                                             static_cast<int>(covered_[i + 2].weight), static_cast<int>(covered_[i + 3].weight));
+      auto* four = reinterpret_cast<__m128i*>(&frame.pixels[at]);
+      _mm_storeu_si128(four, Blend4(_mm_loadu_si128(four), weights, c));
+      i += 3;
+    }
+#endif
+    for (; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
     from = ends_[layer];
   }
 
