@@ -262,11 +262,12 @@ __attribute__((target("avx2"))) __m256i Blend8(__m256i pixels, __m256i weights, 
   const __m256i w_low = _mm256_unpacklo_epi32(pairs, pairs), w_high = _mm256_unpackhi_epi32(pairs, pairs);
   const __m256i full = _mm256_set1_epi16(256);
   const __m256i colour = _mm256_setr_epi16(c.r, c.g, c.b, 0, c.r, c.g, c.b, 0, c.r, c.g, c.b, 0, c.r, c.g, c.b, 0);
-  const auto half = [&](__m256i p, __m256i w) __attribute__((target("avx2"))) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(colour, w)), 8);
-  };
+  const __m256i low = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, w_low)), _mm256_mullo_epi16(colour, w_low)), 8);
+  const __m256i high = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, w_high)), _mm256_mullo_epi16(colour, w_high)), 8);
   const __m256i blended = _mm256_or_si256(
-      _mm256_packus_epi16(half(_mm256_unpacklo_epi8(pixels, zero), w_low), half(_mm256_unpackhi_epi8(pixels, zero), w_high)),
+      _mm256_packus_epi16(low, high),
       _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
   const __m256i untouched = _mm256_cmpeq_epi32(weights, zero);
   return _mm256_or_si256(_mm256_and_si256(untouched, pixels), _mm256_andnot_si256(untouched, blended));
@@ -303,9 +304,7 @@ bool HasWideLanes() {
   return wide;
 }
 #endif
-#endif
 
-#if defined(__SSE2__)
 // An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels (the dot
 // lies inside them), four pixels of a row at a time, or with `kWide` two rows at a time, worked
 // out as the one-pixel path below works them out.

@@ -52,7 +52,7 @@ class RadarPainter {
   float centerX_ = 0, centerY_ = 0, radius_ = 0, fieldOfView_ = 0;
   std::vector<Covered> covered_;  // the layers one after the other
   std::size_t ends_[kLayers] = {};
-  std::vector<float> columns_;  // a dot's columns' squared distances across, kept for the next
+  std::vector<float> columns_;  // a dot's squared distance across each of its columns
   bool wide_lanes_ = true;
 };
 

@@ -74,6 +74,22 @@ std::uint64_t Fnv(const world::FrameBuffer& frame) {
   return fnv;
 }
 
+// Paints the radar over a frame of random pixels, a row of dots at a time and two at a time,
+// and expects the frame's digest of each to be `fnv`.
+void ExpectPaintedBothWays(int width, int height, std::mt19937& random, const RadarPlacement& radar, Vec2 player, float yaw,
+                           float fieldOfView, const std::vector<Vec2>& enemies, std::uint64_t fnv) {
+  world::FrameBuffer under(width, height);
+  for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
+    world::FrameBuffer frame = under;
+    world::RadarPainter painter;
+    painter.UseWideLanes(wide);
+    painter.Paint(frame, radar, player, yaw, fieldOfView, enemies);
+    EXPECT_EQ(Fnv(frame), fnv) << "0x" << std::hex << Fnv(frame);
+  }
+}
+
 // The same picture, byte for byte, as the radar painted when every shape was worked out over its
 // whole box (the figures below are of frames painted then): sizes from the 3D view's smallest to
 // the window's, marks off the centre by fractions of a pixel, a radar cut by the frame's edges,
@@ -102,16 +118,7 @@ TEST(Radar, PaintsTheSamePictureAsWhenEveryShapeWasPaintedOverItsBox) {
     const Vec2 player{50.3f, -20.7f};
     std::vector<Vec2> enemies;
     for (int i = 0; i < 30; ++i) enemies.push_back({player.x + place(random), player.y + place(random)});
-    world::FrameBuffer under(c.width, c.height);
-    for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    for (const bool wide : {false, true}) {
-      SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
-      world::FrameBuffer frame = under;
-      world::RadarPainter painter;
-      painter.UseWideLanes(wide);
-      painter.Paint(frame, c.radar, player, c.yaw, c.fieldOfView, enemies);
-      EXPECT_EQ(Fnv(frame), c.fnv) << "0x" << std::hex << Fnv(frame);
-    }
+    ExpectPaintedBothWays(c.width, c.height, random, c.radar, player, c.yaw, c.fieldOfView, enemies, c.fnv);
   }
 }
 
@@ -150,16 +157,7 @@ TEST(Radar, PaintsCrowdsOfOverlappingMarksAsBefore) {
       // One crowd stands on a single spot, the others jostle.
       enemies.push_back(i % 3 == 2 ? at : Vec2{at.x + near(random), at.y + near(random)});
     }
-    world::FrameBuffer under(c.width, c.height);
-    for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    for (const bool wide : {false, true}) {
-      SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
-      world::FrameBuffer frame = under;
-      world::RadarPainter painter;
-      painter.UseWideLanes(wide);
-      painter.Paint(frame, c.radar, player, 20, 66, enemies);
-      EXPECT_EQ(Fnv(frame), c.fnv) << "0x" << std::hex << Fnv(frame);
-    }
+    ExpectPaintedBothWays(c.width, c.height, random, c.radar, player, 20, 66, enemies, c.fnv);
   }
 }
 
