@@ -42,6 +42,14 @@ class RaycastRenderer {
     std::int64_t v0 = 0, step = 0;     // its texel row at y0 and per row, 16.16 fixed point
     const std::pair<int, int>* opaque = nullptr;  // the picture's OpaqueRows
   };
+  // A column's wall, worked out before its pixels are written.
+  struct WallSpan {
+    bool sky = false;                       // no wall: floor and ceiling only
+    int y0 = 0, y1 = 0;                     // the wall's rows
+    std::uint32_t light = 0, flat = 0;      // flat: the shaded colour of a wall without a picture
+    const std::uint32_t* texels = nullptr;  // the picture's column (nullptr: flat)
+    std::int64_t v = 0, step = 0, last = 0, pitch = 0;
+  };
   // The first and last rows of each column of a picture that are drawn (alpha of 128 or more);
   // first > last where a column is wholly clear.
   struct OpaqueRows {
@@ -60,6 +68,7 @@ class RaycastRenderer {
 
   std::vector<std::uint32_t> columns_;  // column x of the band is [x * height, (x + 1) * height)
   std::vector<float> depth_;            // of the wall in each column of the frame
+  std::vector<WallSpan> walls_;         // of each column of the band
   std::vector<std::uint32_t> rows_;     // floor or ceiling colour of each row
   std::vector<std::pair<float, std::size_t>> order_;  // depth and index of the sprites ahead
   std::vector<SpriteSpan> spans_;       // far ones first
