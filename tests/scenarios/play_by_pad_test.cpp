@@ -291,11 +291,15 @@ TEST_F(PlayByPad, TheFirstLevelsHintsSpeakOfTheControllerAndAdvanceOnIt) {
   const std::string hint = "/GameUI/HUD/Tutorial/Hint";
   ASSERT_EQ(TextOf(game, hint), "Walk with W A S D") << "nothing used yet but the keyboard";
 
-  // The left stick: the hint turns to the controller's words, and the skip button to its key.
-  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  // A look with the right stick (not what the first hint asks): the hint turns to the
+  // controller's words, and the skip button to its key.
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+  Pump(10);
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
   Pump();
   EXPECT_EQ(TextOf(game, hint), "Push the left stick to walk");
   EXPECT_EQ(TextOf(game, "/GameUI/HUD/Tutorial/SkipButton/KeyHint/Key"), "Back");
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
   Pump(40);
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   Pump();

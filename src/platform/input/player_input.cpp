@@ -88,10 +88,6 @@ void PlayerInput::Handle(const InputEvent& event) {
       return;
     case InputEvent::Kind::AxisMove:
       if ((event.axis == Axis::LookRight || event.axis == Axis::LookDown) && event.value != 0) devices_.Use(Device::Pad);
-      // A walk with the stick is the controller's too, once past the wobble of a stick at rest.
-      if ((event.axis == Axis::MoveForward || event.axis == Axis::MoveRight) &&
-          std::abs(event.value) > keys_.sticks().move.deadZone)
-        devices_.Use(Device::Pad);
       sampler_.Handle(event, captured_);
       if (!captured_) StickInMenu(event);
       return;
