@@ -22,7 +22,7 @@ using nlohmann::json;
 
 const fs::path kShipped = fs::path(STRIKELINE_SOURCE_DIR) / "content";
 
-std::string Describe(const engine::ContentErrors& errors) {
+std::string DescribeErrors(const engine::ContentErrors& errors) {
   std::string out;
   for (const auto& e : errors) out += e.ToString() + "\n";
   return out;
@@ -30,7 +30,7 @@ std::string Describe(const engine::ContentErrors& errors) {
 
 TEST(ShippedContent, PassesTheContentChecker) {
   const engine::ContentErrors errors = flow::CheckContent(kShipped);
-  EXPECT_TRUE(errors.empty()) << Describe(errors);
+  EXPECT_TRUE(errors.empty()) << DescribeErrors(errors);
 }
 
 TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
@@ -148,7 +148,7 @@ TEST_P(OneThingBroken, IsReportedWithFileObjectAndField) {
                       (std::string(c.field) == "*" || e.field == c.field) && e.message.find(c.message) != std::string::npos);
   EXPECT_TRUE(found) << "expected " << c.file << ": " << c.object << ": " << c.field << ": ..." << c.message
                      << "...\ngot:\n"
-                     << Describe(errors);
+                     << DescribeErrors(errors);
 }
 
 json& Last(json& array) { return array[array.size() - 1]; }
