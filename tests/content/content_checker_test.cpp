@@ -163,7 +163,9 @@ void WallInAnEnemy(json& map) {
   };
   for (const json& enemy : objects) {
     if (enemy.value("type", "") != "enemy") continue;
-    const auto [ex, ey] = cellOf(enemy);
+    // Named, not a structured binding: the asan build's clang cannot capture those in a lambda.
+    const std::pair<int, int> cell = cellOf(enemy);
+    const int ex = cell.first, ey = cell.second;
     const bool alone = std::none_of(objects.begin(), objects.end(), [&](const json& o) {
       const auto [ox, oy] = cellOf(o);
       return &o != &enemy && std::abs(ox - ex) <= 1 && std::abs(oy - ey) <= 1;
