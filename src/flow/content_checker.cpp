@@ -16,6 +16,7 @@ engine::ContentErrors CheckContent(const std::filesystem::path& content_folder) 
   CheckSceneContracts(content, report);
   CheckAssets(content, report);
   CheckControls(content, report);
+  CheckTutorials(content, report);
   return report.errors();
 }
 

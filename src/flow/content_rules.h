@@ -13,6 +13,8 @@ void CheckSceneContracts(const ContentSet& content, ContentReport& report);
 void CheckAssets(const ContentSet& content, ContentReport& report);
 // controls.json, and the actions the scenes' key shortcuts name.
 void CheckControls(const ContentSet& content, ContentReport& report);
+// The first level's hints: what they watch, their words per device and the keys they name.
+void CheckTutorials(const ContentSet& content, ContentReport& report);
 
 // Shared by the groups: an error at a found behaviour's object and field.
 void ReportAt(ContentReport& report, const Found& at, const std::string& field, const std::string& message);

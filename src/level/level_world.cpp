@@ -184,6 +184,8 @@ void LevelWorld::OnFrame() {
   if (!PlayerDead()) {
     MovePlayer(controls, seconds);
     HandleWeapons(controls);
+    played_ = controls;
+    played_frame_ = engine().frame();
   }
   ExplodeGrenades();
   ThinkEnemies(seconds);

@@ -91,6 +91,11 @@ class LevelWorld : public engine::Behaviour {
   // the enemies do not hunt a player who cannot answer.
   void SetControls(const world::PlayerControls& controls) { controls_ = controls; }
 
+  // The controls the player last played with, and the engine frame they were played in (0:
+  // none yet); a frame paused, under an ad or dead plays none. The tutorial watches these.
+  const world::PlayerControls& PlayedControls() const { return played_; }
+  std::uint64_t PlayedFrame() const { return played_frame_; }
+
   // The level's map is loaded and its bodies found.
   bool Ready() const { return ready_; }
   const world::Grid& grid() const { return grid_; }
@@ -155,6 +160,8 @@ class LevelWorld : public engine::Behaviour {
   bool Dead(const EnemyBody& e) const;
 
   std::optional<world::PlayerControls> controls_;
+  world::PlayerControls played_;
+  std::uint64_t played_frame_ = 0;
   shooter::RigFinder rig_;
   bool ready_ = false;
   bool sprint_switched_on_ = false;

@@ -57,5 +57,6 @@ struct StaticKey {
   // --- the settings page's own additions
   STRIKELINE_STATIC_KEY(InterfaceVolume)        // float, plain: interface sounds' own level, 0 to 1
   STRIKELINE_STATIC_KEY(Difficulty)             // int, plain: index into GameData's difficulties
+  STRIKELINE_STATIC_KEY(TutorialSeen)           // int, plain: 1 once the first level's hints are done or skipped, 0 to show them again
 #undef STRIKELINE_STATIC_KEY
 };

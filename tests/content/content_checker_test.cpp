@@ -122,6 +122,8 @@ class BrokenContent {
   std::map<std::string, json> maps_;
 };
 
+constexpr const char* kTutorial = "/GameUI/HUD/Tutorial";
+
 struct BreakCase {
   const char* name;
   std::function<void(BrokenContent&)> breakIt;
@@ -476,6 +478,25 @@ const BreakCase kBreakCases[] = {
     {"TouchButtonOfNoAction",
      [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/TouchControls/Layout/Fire", "TouchControl")["action"] = "shoot"; },
      "StoryDustwall.json", "/GameUI/HUD/TouchControls/Layout/Fire", "TouchControl.action", "\"shoot\" is not an action of controls.json"},
+
+    // --- the first level's hints
+    {"TutorialWatchesWhatItCannot",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", kTutorial, "TutorialHints")["steps"][1]["action"] = "jump"; },
+     "StoryDustwall.json", kTutorial, "TutorialHints.steps[1].action", "\"jump\" is not something the tutorial can watch"},
+    {"TutorialSaysNothingToAController",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", kTutorial, "TutorialHints")["steps"][2].erase("controller"); },
+     "StoryDustwall.json", kTutorial, "TutorialHints.steps[2].controller", "expected the hint shown to a player on a controller"},
+    {"TutorialNamesNoSuchAction",
+     [](BrokenContent& c) {
+       c.Behaviour("StoryDustwall", kTutorial, "TutorialHints")["steps"][3]["keyboardMouse"] = "Reload with {relaod}";
+     },
+     "StoryDustwall.json", kTutorial, "TutorialHints.steps[3].keyboardMouse", "\"{relaod}\" is not an action of controls.json"},
+    {"TutorialNamesAKeyToAFinger",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", kTutorial, "TutorialHints")["steps"][0]["touch"] = "Press {fire}"; },
+     "StoryDustwall.json", kTutorial, "TutorialHints.steps[0].touch", "a finger has no keys"},
+    {"TutorialWithoutSteps",
+     [](BrokenContent& c) { c.Behaviour("StoryDustwall", kTutorial, "TutorialHints")["steps"] = json::array(); },
+     "StoryDustwall.json", kTutorial, "TutorialHints.steps", "expected at least one hint"},
     {"TouchControlOfNoRole",
      [](BrokenContent& c) { c.Behaviour("StoryDustwall", "/GameUI/HUD/TouchControls/Layout/LookArea", "TouchControl")["role"] = "swipe"; },
      "StoryDustwall.json", "/GameUI/HUD/TouchControls/Layout/LookArea", "TouchControl.role", "\"swipe\" is not \"stick\""},

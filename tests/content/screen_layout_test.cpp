@@ -590,6 +590,57 @@ TEST_P(LevelScreenLayout, ShowsEverythingOnTheCanvasWithoutCoveredTextsOrButtons
 INSTANTIATE_TEST_SUITE_P(FirstLevel, LevelScreenLayout, ::testing::ValuesIn(kLevelVisits),
                          [](const ::testing::TestParamInfo<LevelVisit>& info) { return std::string(info.param.name); });
 
+// The first level's hints lie over the view and nowhere else: clear of every other shown part of
+// the HUD (its buttons, texts, pictures, the radar and the touch controls while a finger plays).
+class TutorialLayout : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    scenario::ReachMenu(game);
+    scenario::PlayLevel(game, 0, 0);
+    CloseAd(game);
+    if (GetParam()) {  // a finger, lifted at once: the touch controls come up and stay
+      game.Ok(Cmd("touch", {{"phase", "down"}, {"x", 820}, {"y", 300}}));
+      game.Ok(Cmd("touch", {{"phase", "up"}, {"x", 820}, {"y", 300}}));
+    }
+    game.Ok(Cmd("step"));
+  }
+
+  test_support::TempFolder profile;
+  scenario::GameSession game{{.profile = profile.path()}};
+};
+
+TEST_P(TutorialLayout, TheHintsCoverNothingElseOfTheHud) {
+  engine::Engine& e = game.engine();
+  engine::GameObject* hud = e.Find("GameUI") ? e.Find("GameUI")->FindChild("HUD") : nullptr;
+  ASSERT_NE(hud, nullptr);
+  engine::GameObject* tutorial = hud->FindChild("Tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->activeInHierarchy()) << "a fresh profile is shown the hints";
+  if (GetParam()) {
+    ASSERT_TRUE(hud->FindChild("TouchControls")->FindChild("Layout")->activeInHierarchy());
+  }
+  const Box panel = Place(ParentBox(*tutorial), *tutorial);
+  std::size_t looked_at = 0;
+  std::function<void(const engine::GameObject&, const Box&)> walk = [&](const engine::GameObject& o, const Box& parent) {
+    if (&o == tutorial || !o.activeInHierarchy()) return;
+    const Box box = Place(parent, o);
+    const bool draws = o.Get<engine::Image>() || o.Get<engine::Button>() ||
+                       (o.Get<engine::Text>() && !o.Get<engine::Text>()->text.empty());
+    if (draws && !CoversCanvas(box)) {
+      ++looked_at;
+      EXPECT_FALSE(Overlap(panel, box)) << "the hints " << Describe(panel) << " cover " << engine::ObjectPathOf(&o)
+                                        << " " << Describe(box);
+    }
+    for (const auto& child : o.children()) walk(*child, box);
+  };
+  walk(*hud, ParentBox(*hud));
+  EXPECT_GT(looked_at, 10u);
+  EXPECT_EQ(ReviewShown(*tutorial, std::nullopt), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevel, TutorialLayout, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Touch" : "KeyboardAndMouse"; });
+
 // ---------------------------------------------------------------- the other scenes as authored
 
 TEST(SceneScreenLayout, EveryScreenOfTheOtherScenesFitsAndNoButtonsCoverEachOther) {

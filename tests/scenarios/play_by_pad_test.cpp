@@ -282,5 +282,42 @@ TEST_F(PlayByPad, SticksTriggersAndButtonsPlayALevelAndUnpluggingPauses) {
   EveryWidgetReachable("/GameUI/CompleteScreen");
 }
 
+TEST_F(PlayByPad, TheFirstLevelsHintsSpeakOfTheControllerAndAdvanceOnIt) {
+  ASSERT_TRUE(pad.Plugged()) << pad.Error();
+  Pump();
+  game.engine().Prefs().SetInt("AutoFireOnOff", 0);  // the shot is the trigger's
+  PlayLevel(game, 0, 0);
+  Pump();
+  const std::string hint = "/GameUI/HUD/Tutorial/Hint";
+  ASSERT_EQ(TextOf(game, hint), "Walk with W A S D") << "nothing used yet but the keyboard";
+
+  // A look with the right stick (not what the first hint asks): the hint turns to the
+  // controller's words, and the skip button to its key.
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+  Pump(10);
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  Pump();
+  EXPECT_EQ(TextOf(game, hint), "Push the left stick to walk");
+  EXPECT_EQ(TextOf(game, "/GameUI/HUD/Tutorial/SkipButton/KeyHint/Key"), "Back");
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  Pump(40);
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Pump();
+  EXPECT_EQ(TextOf(game, hint), "Push the right stick to look around");
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+  Pump(30);
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  Pump();
+  EXPECT_EQ(TextOf(game, hint), "Fire with RT");
+  pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  Pump(3);
+  pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  Pump();
+  EXPECT_EQ(TextOf(game, hint), "Reload with X");
+  Press(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_FALSE(Shown(game, "/GameUI/HUD/Tutorial"));
+  EXPECT_EQ(IntPref(game, "TutorialSeen"), 1);
+}
+
 }  // namespace
 }  // namespace scenario

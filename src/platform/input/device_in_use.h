@@ -3,6 +3,9 @@
 // says. The HUD's key hints show that device's keys, the touch screen's controls show while a
 // finger plays, and aim assist helps a stick or a finger, never the mouse.
 #include <cstdint>
+#include <optional>
+
+#include "platform/input/keys.h"
 
 namespace input {
 
@@ -16,6 +19,14 @@ inline const char* DeviceName(Device device) {
     case Device::KeyboardMouse: break;
   }
   return "keyboard and mouse";
+}
+
+// The keys a hint names for a device: the controller's for a controller, none for a finger (it
+// taps what is drawn), the keyboard's and mouse's otherwise.
+inline std::optional<KeyFamily> KeysShownFor(Device device) {
+  if (device == Device::Pad) return KeyFamily::Pad;
+  if (device == Device::Touch) return std::nullopt;
+  return KeyFamily::KeyboardMouse;
 }
 
 class DeviceInUse {

@@ -12,14 +12,11 @@ const auto kKeyShortcut = engine::Register<KeyShortcut>("KeyShortcut");
 
 constexpr std::string_view kKeyMark = "{key}";
 
-// The controller's keys while the player plays with one, none while a finger plays (it taps the
-// button itself), the keyboard's and mouse's otherwise.
+// The keys of the device the player uses now (the keyboard's when nobody says).
 std::optional<KeyFamily> FamilyShown(const engine::Engine& engine, std::uint64_t* version) {
   const auto* devices = engine.services().Get<DeviceInUse>();
   *version = devices ? devices->version() : 0;
-  if (!devices || devices->device() == Device::KeyboardMouse) return KeyFamily::KeyboardMouse;
-  if (devices->device() == Device::Pad) return KeyFamily::Pad;
-  return std::nullopt;
+  return KeysShownFor(devices ? devices->device() : Device::KeyboardMouse);
 }
 
 }  // namespace
