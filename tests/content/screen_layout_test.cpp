@@ -628,8 +628,8 @@ TEST_P(TutorialLayout, TheHintsCoverNothingElseOfTheHud) {
                        (o.Get<engine::Text>() && !o.Get<engine::Text>()->text.empty());
     if (draws && !CoversCanvas(box)) {
       ++looked_at;
-      EXPECT_FALSE(Overlap(panel, box)) << "the hints " << Describe(panel) << " cover " << engine::ObjectPathOf(&o)
-                                        << " " << Describe(box);
+      EXPECT_FALSE(Overlap(panel, box)) << "the hints " << DescribeBox(panel) << " cover " << engine::ObjectPathOf(&o)
+                                        << " " << DescribeBox(box);
     }
     for (const auto& child : o.children()) walk(*child, box);
   };
