@@ -148,6 +148,37 @@ BENCHMARK(BM_WorldView_30Enemies)->Args({1280, 720})->Args({640, 360})->Args({16
 BENCHMARK(BM_WorldView_30Enemies_WithRadar)->Args({1280, 720})->Args({160, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldView_30Enemies_LowGraphics)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
+// The radar alone at the 160x120 view's size with 30 enemies in two crowds, their dots over one
+// another, as a fight at a door puts them (the played level's radar looks like this); against
+// the same radar with nobody on it, in the same run. The argument: 1 paints the dots two rows
+// at a time where the processor can, 0 a row at a time.
+void BM_WorldRadarCrowd(benchmark::State& state) {
+  world::FrameBuffer fb(160, 120);
+  const world::RadarPlacement placement{13.75f, 37.5f, 9.675f, 30};
+  const world::Vec2 player{10, 10};
+  std::vector<world::Vec2> enemies;
+  for (int i = 0; i < kEnemies; ++i) {
+    const float jitter = static_cast<float>(i % 7) * 0.4f;
+    enemies.push_back(i % 3 == 0 ? world::Vec2{17, 2} : world::Vec2{12 + jitter, 18 + jitter * 0.5f});
+  }
+  world::RadarPainter painter;
+  painter.UseWideLanes(state.range(0) != 0);
+  const std::vector<world::Vec2> nobody;
+  const double anchor = bench::AnchorNanoseconds(
+      [&] {
+        painter.Paint(fb, placement, player, 0, 66, nobody);
+        benchmark::DoNotOptimize(fb.pixels.data());
+      },
+      2000);
+  const bench::AgainstAnchor ratio(anchor);
+  for (auto _ : state) {
+    painter.Paint(fb, placement, player, 0, 66, enemies);
+    benchmark::DoNotOptimize(fb.pixels.data());
+  }
+  ratio.Report(state);
+}
+BENCHMARK(BM_WorldRadarCrowd)->Arg(0)->Arg(1);
+
 // A practice scene on the yard of `size` cells: the world's movement, aiming, shots, 30 alerted
 // enemies' senses, paths, brains and fire, with the bot at the controls. Nobody dies.
 class PracticeYard {

@@ -6,6 +6,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace world {
@@ -203,57 +206,173 @@ __m128i Blend4(__m128i pixels, __m128i weights, const Rgba& c) {
 }
 #endif
 
-// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels (the dot
-// lies inside them).
-void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot) {
-  const float edge = dot + 1;
 #if defined(__SSE2__)
-  // Four pixels of a row at a time, worked out as the one-pixel path below works them out.
+// One row of a dot's pixels, columns from..to, four at a time; `dxx` holds (x + 0.5 - cx)^2 for
+// the columns from `x0` on, with three to spare past the last.
+void DotRow(FrameBuffer& frame, int y, int from, int to, float dy2_row, const float* dxx, int x0, float edge, float dot) {
+  const __m128 dy2 = _mm_set1_ps(dy2_row);
+  std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
+  alignas(16) std::uint32_t under[4];
+  for (int x = from; x <= to; x += 4) {
+    const __m128 d2 = _mm_add_ps(_mm_loadu_ps(dxx + (x - x0)), dy2);
+    const __m128 d = _mm_sqrt_ps(d2);
+    const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
+    const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
+    // Pixels past `to` are beyond the edge's reach, so they blend by nothing: a whole group is
+    // loaded and stored in place wherever it stays inside the row.
+    if (x + 3 < frame.width) {
+      auto* at = reinterpret_cast<__m128i*>(row + x);
+      _mm_storeu_si128(at, Blend4(Blend4(_mm_loadu_si128(at), edge_weights, kEnemyEdge), weights, kEnemy));
+      continue;
+    }
+    // At the frame's right edge the last pixels go through a copy, so nothing past the row is
+    // read or written.
+    const int lanes = std::min(4, to - x + 1);
+    for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
+    const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
+                                   weights, kEnemy);
+    _mm_store_si128(reinterpret_cast<__m128i*>(under), painted);
+    for (int i = 0; i < lanes; ++i) row[x + i] = under[i];
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define STRIKELINE_RADAR_WIDE 1
+// The same steps eight lanes at a time: two rows of four pixels, one row in each half. The
+// processor's 256-bit integer steps work within halves, so each half does what Blend4 does.
+__attribute__((target("avx2"))) __m256 FromCircle8(__m256 d2, __m256 d, float r) {
+  const __m256 inner = r > 1 ? _mm256_cmp_ps(d2, _mm256_set1_ps((r - 1) * (r - 1)), _CMP_LE_OS) : _mm256_setzero_ps();
+  const __m256 outer = _mm256_cmp_ps(d2, _mm256_set1_ps((r + 1) * (r + 1)), _CMP_GE_OS);
+  const __m256 band = _mm256_sub_ps(_mm256_set1_ps(r), d);
+  const __m256 edges = _mm256_or_ps(_mm256_and_ps(outer, _mm256_set1_ps(-1)), _mm256_andnot_ps(outer, band));
+  return _mm256_or_ps(_mm256_and_ps(inner, _mm256_set1_ps(1)), _mm256_andnot_ps(inner, edges));
+}
+
+__attribute__((target("avx2"))) __m256i Weight8(__m256 inside, float a) {
+  const __m256 reached = _mm256_cmp_ps(inside, _mm256_set1_ps(-0.5f), _CMP_GT_OS);
+  const __m256 coverage = _mm256_min_ps(_mm256_add_ps(inside, _mm256_set1_ps(0.5f)), _mm256_set1_ps(1));
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_set1_ps(a), coverage), _mm256_setzero_ps()), _mm256_set1_ps(1));
+  return _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(clamped, _mm256_set1_ps(256))), _mm256_castps_si256(reached));
+}
+
+__attribute__((target("avx2"))) __m256i Blend8(__m256i pixels, __m256i weights, const Rgba& c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w16 = _mm256_packs_epi32(weights, weights);
+  const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
+  const __m256i w_low = _mm256_unpacklo_epi32(pairs, pairs), w_high = _mm256_unpackhi_epi32(pairs, pairs);
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i colour = _mm256_setr_epi16(c.r, c.g, c.b, 0, c.r, c.g, c.b, 0, c.r, c.g, c.b, 0, c.r, c.g, c.b, 0);
+  const __m256i low = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, w_low)), _mm256_mullo_epi16(colour, w_low)), 8);
+  const __m256i high = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, w_high)), _mm256_mullo_epi16(colour, w_high)), 8);
+  const __m256i blended = _mm256_or_si256(
+      _mm256_packus_epi16(low, high),
+      _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m256i untouched = _mm256_cmpeq_epi32(weights, zero);
+  return _mm256_or_si256(_mm256_and_si256(untouched, pixels), _mm256_andnot_si256(untouched, blended));
+}
+
+// Rows y and y + 1 over the columns from..to that either row's chord reaches (outside its own
+// chord a row blends by nothing); gives the first column left undone at the frame's right edge.
+__attribute__((target("avx2"))) int DotRowPair(FrameBuffer& frame, int y, int from, int to, float dy2_first, float dy2_second,
+                                               const float* dxx, int x0, float edge, float dot) {
+  const __m256 dy2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(dy2_first)), _mm_set1_ps(dy2_second), 1);
+  std::uint32_t* first = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
+  std::uint32_t* second = first + frame.width;
+  int x = from;
+  for (; x <= to && x + 3 < frame.width; x += 4) {
+    const __m128 columns = _mm_loadu_ps(dxx + (x - x0));
+    const __m256 d2 = _mm256_add_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(columns), columns, 1), dy2);
+    const __m256 d = _mm256_sqrt_ps(d2);
+    const __m256i edge_weights = Weight8(FromCircle8(d2, d, edge), kEnemyEdge.a);
+    const __m256i weights = Weight8(FromCircle8(d2, d, dot), kEnemy.a);
+    auto* a = reinterpret_cast<__m128i*>(first + x);
+    auto* b = reinterpret_cast<__m128i*>(second + x);
+    const __m256i under = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(a)), _mm_loadu_si128(b), 1);
+    __m256i painted = Blend8(under, edge_weights, kEnemyEdge);
+    // Blending by nothing leaves every pixel as it is: the dot is smaller than its edge.
+    if (!_mm256_testz_si256(weights, weights)) painted = Blend8(painted, weights, kEnemy);
+    _mm_storeu_si128(a, _mm256_castsi256_si128(painted));
+    _mm_storeu_si128(b, _mm256_extracti128_si256(painted, 1));
+  }
+  return x;
+}
+
+bool HasWideLanes() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#endif
+
+// An enemy's dot: its dark edge and the dot over it in one pass over the edge's pixels (the dot
+// lies inside them), four pixels of a row at a time, or with `kWide` two rows at a time, worked
+// out as the one-pixel path below works them out.
+template <bool kWide>
+[[gnu::always_inline]] inline void PaintDot(FrameBuffer& frame, float cx, float cy, float dot, std::vector<float>& dxx) {
+  const float edge = dot + 1;
   const int x0 = std::max(0, static_cast<int>(std::floor(cx - edge - 1)));
   const int x1 = std::min(frame.width - 1, static_cast<int>(std::ceil(cx + edge + 1)));
   const int y0 = std::max(0, static_cast<int>(std::floor(cy - edge - 1)));
   const int y1 = std::min(frame.height - 1, static_cast<int>(std::ceil(cy + edge + 1)));
-  alignas(16) std::uint32_t under[4];
+  if (x0 > x1) return;
+  // A column's distance across is the same in every row: squared once per dot.
+  dxx.resize(static_cast<std::size_t>(x1 - x0 + 4));
+  for (int x = x0; x <= x1 + 3; ++x) {
+    const float dx = (static_cast<float>(x) + 0.5f) - cx;
+    dxx[static_cast<std::size_t>(x - x0)] = dx * dx;
+  }
+  // The columns of the row `dy` from the centre where the edge can paint: only where it is more
+  // than half a pixel inside (within edge + 0.5 of the centre). A 64th of a pixel spare for
+  // rounding is far more than the chord's own error, so the pixel Chord spares each side is not
+  // needed here. Outside them every pixel blends by nothing, so a wider run paints the same.
+  const auto chord = [&](float dy, int* from, int* to) {
+    if (!Chord(cx, dy, edge + 0.5f + 1.0f / 64, from, to)) return false;
+    *from = std::max(x0, *from + 1);
+    *to = std::min(x1, *to - 1);
+    return *from <= *to;
+  };
   for (int y = y0; y <= y1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - cy;
-    // The edge paints only where it is more than half a pixel inside (within edge + 0.5 of the
-    // centre); a 64th of a pixel spare for rounding, and Chord spares a pixel each side.
-    int from = 0, to = -1;
-    if (!Chord(cx, dy, edge + 0.5f + 1.0f / 64, &from, &to)) continue;
-    from = std::max(x0, from);
-    to = std::min(x1, to);
-    const __m128 dy2 = _mm_set1_ps(dy * dy);
-    std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width)];
-    for (int x = from; x <= to; x += 4) {
-      const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
-      const __m128 dx = _mm_sub_ps(px, _mm_set1_ps(cx));
-      const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), dy2);
-      const __m128 d = _mm_sqrt_ps(d2);
-      const __m128i edge_weights = Weight4(FromCircle4(d2, d, edge), kEnemyEdge.a);
-      const __m128i weights = Weight4(FromCircle4(d2, d, dot), kEnemy.a);
-      const int lanes = std::min(4, to - x + 1);
-      if (lanes == 4) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        _mm_storeu_si128(at, Blend4(Blend4(_mm_loadu_si128(at), edge_weights, kEnemyEdge), weights, kEnemy));
+#if defined(STRIKELINE_RADAR_WIDE)
+    if constexpr (kWide) {
+      if (y + 1 < frame.height) {
+        // The pair's run is the chord of whichever row is nearer the centre.
+        const float dy_next = static_cast<float>(y + 1) + 0.5f - cy;
+        int from = 0, to = -1;
+        if (chord(std::abs(dy) < std::abs(dy_next) ? dy : dy_next, &from, &to)) {
+          const int done = DotRowPair(frame, y, from, to, dy * dy, dy_next * dy_next, dxx.data(), x0, edge, dot);
+          DotRow(frame, y, done, to, dy * dy, dxx.data(), x0, edge, dot);
+          DotRow(frame, y + 1, done, to, dy_next * dy_next, dxx.data(), x0, edge, dot);
+        }
+        ++y;
         continue;
       }
-      // The row's last pixels go through a copy, so nothing past them is read or written.
-      for (int i = 0; i < lanes; ++i) under[i] = row[x + i];
-      const __m128i painted = Blend4(Blend4(_mm_load_si128(reinterpret_cast<const __m128i*>(under)), edge_weights, kEnemyEdge),
-                                     weights, kEnemy);
-      _mm_store_si128(reinterpret_cast<__m128i*>(under), painted);
-      for (int i = 0; i < lanes; ++i) row[x + i] = under[i];
     }
+#endif
+    int from = 0, to = -1;
+    if (chord(dy, &from, &to)) DotRow(frame, y, from, to, dy * dy, dxx.data(), x0, edge, dot);
   }
+}
+
+void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot, std::vector<float>& dxx) { PaintDot<false>(frame, cx, cy, dot, dxx); }
+
+#if defined(STRIKELINE_RADAR_WIDE)
+__attribute__((target("avx2"))) void EnemyDotWide(FrameBuffer& frame, float cx, float cy, float dot, std::vector<float>& dxx) {
+  PaintDot<true>(frame, cx, cy, dot, dxx);
+}
+#endif
 #else
+void EnemyDot(FrameBuffer& frame, float cx, float cy, float dot, std::vector<float>&) {
+  const float edge = dot + 1;
   Disc(frame, cx, cy, edge, [&](int x, int y, float edge_coverage) {
     std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
     const float d = FromCircle(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, dot);
     Blend(p, kEnemyEdge, edge_coverage);
     if (d > -0.5f) Blend(p, kEnemy, std::min(1.0f, d + 0.5f));
   });
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -284,15 +403,42 @@ void RadarPainter::Paint(FrameBuffer& frame, const RadarPlacement& radar, Vec2 p
   std::size_t from = 0;
   for (int layer = 0; layer < kLayers; ++layer) {
     const Rgba& c = *colours[layer];
-    for (std::size_t i = from; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // A layer's pixels come row by row, left to right, so wherever four in a row follow one
+    // another they are blended as one group (weights are never 0 here, so Blend4 blends all four
+    // as BlendWeighted does).
+    for (; i + 3 < ends_[layer]; ++i) {
+      const std::uint32_t at = covered_[i].pixel;
+      if (covered_[i + 3].pixel != at + 3) {
+        BlendWeighted(frame.pixels[at], c, covered_[i].weight);
+        continue;
+      }
+      const __m128i weights = _mm_setr_epi32(static_cast<int>(covered_[i].weight), static_cast<int>(covered_[i + 1].weight),
+                                             static_cast<int>(covered_[i + 2].weight), static_cast<int>(covered_[i + 3].weight));
+      auto* four = reinterpret_cast<__m128i*>(&frame.pixels[at]);
+      _mm_storeu_si128(four, Blend4(_mm_loadu_si128(four), weights, c));
+      i += 3;
+    }
+#endif
+    for (; i < ends_[layer]; ++i) BlendWeighted(frame.pixels[covered_[i].pixel], c, covered_[i].weight);
     from = ends_[layer];
   }
 
   const float dot = std::max(2.5f, r * 0.06f);
+#if defined(STRIKELINE_RADAR_WIDE)
+  const bool wide = wide_lanes_ && HasWideLanes();
+#endif
   for (const Vec2& enemy : enemies) {
     const RadarMark mark = PlaceOnRadar(radar, player, yaw, enemy);
     if (!mark.beyond) {
-      EnemyDot(frame, cx + mark.x, cy + mark.y, dot);
+#if defined(STRIKELINE_RADAR_WIDE)
+      if (wide) {
+        EnemyDotWide(frame, cx + mark.x, cy + mark.y, dot, columns_);
+        continue;
+      }
+#endif
+      EnemyDot(frame, cx + mark.x, cy + mark.y, dot, columns_);
       continue;
     }
     // On the rim, an arrow pointing out towards it.

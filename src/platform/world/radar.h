@@ -36,6 +36,10 @@ class RadarPainter {
   void Paint(FrameBuffer& frame, const RadarPlacement& radar, Vec2 player, float yaw, float fieldOfView,
              const std::vector<Vec2>& enemies);
 
+  // Where the processor has 256-bit lanes the dots are painted two rows at a time; with this
+  // off, a row at a time. The picture is the same either way (the tests paint both).
+  void UseWideLanes(bool on) { wide_lanes_ = on; }
+
  private:
   static constexpr int kLayers = 4;  // disc, ring, wedge, player, blended in that order
   struct Covered {
@@ -48,6 +52,8 @@ class RadarPainter {
   float centerX_ = 0, centerY_ = 0, radius_ = 0, fieldOfView_ = 0;
   std::vector<Covered> covered_;  // the layers one after the other
   std::size_t ends_[kLayers] = {};
+  std::vector<float> columns_;  // a dot's squared distance across each of its columns
+  bool wide_lanes_ = true;
 };
 
 // The same, once, with nothing kept.

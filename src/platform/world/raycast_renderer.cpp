@@ -125,39 +125,64 @@ void RaycastRenderer::DrawWalls(const Grid& grid, const View& view, const Pictur
   const std::uint32_t* rows = rows_.data();
   const std::size_t hh = static_cast<std::size_t>(h);
   const int w = static_cast<int>(depth_.size());
+  // First every column's wall, then the columns' pixels: the rays and the divisions after them
+  // are a chain of waits each, which the processor overlaps from column to column only when
+  // nothing long stands between them.
+  walls_.resize(static_cast<std::size_t>(x1 - x0));
   for (int x = x0; x < x1; ++x) {
+    WallSpan& span = walls_[static_cast<std::size_t>(x - x0)];
     const float across = (2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 1) * p.halfFov;
     const Vec2 ray = p.dir + p.right * across;
     const RayHit hit = grid.CastRay(view.eye, ray, kFarthest);
-    std::uint32_t* column = &columns_[static_cast<std::size_t>(x - x0) * hh];
+    span.texels = nullptr;
     if (!hit.hit) {
-      std::memcpy(column, rows, hh * sizeof(std::uint32_t));
+      span.y0 = span.y1 = h;  // floor and ceiling rows all the way down
+      span.sky = true;
       continue;
     }
+    span.sky = false;
     // Distance along the view direction, not along the ray: no fish-eye bulge.
     const float perp = std::max(hit.distance / Length(ray), 1e-3f);
     depth_[static_cast<std::size_t>(x)] = perp;
     const float top = p.horizon - p.above * p.focal / perp;
     const float bottom = p.horizon + p.below * p.focal / perp;
-    const int y0 = std::clamp(static_cast<int>(std::ceil(top - 0.5f)), 0, h);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(bottom - 0.5f)), y0, h);
-    std::memcpy(column, rows, static_cast<std::size_t>(y0) * sizeof(std::uint32_t));
-    const std::uint32_t light = LightAt(perp, hit.acrossX ? 1.0f : 0.78f);
+    span.y0 = std::clamp(static_cast<int>(std::ceil(top - 0.5f)), 0, h);
+    span.y1 = std::clamp(static_cast<int>(std::ceil(bottom - 0.5f)), span.y0, h);
+    span.light = LightAt(perp, hit.acrossX ? 1.0f : 0.78f);
     const std::size_t wall = static_cast<std::size_t>(std::clamp(static_cast<int>(hit.wall) - 1, 0, kWallTextureCount - 1));
     const Picture& tex = pictures.walls[wall];
     if (tex.empty()) {
-      std::fill(column + y0, column + y1, Shade(kWallColours[wall], light));
-    } else if (y0 < y1) {  // (a wall of no height has no texture steps to take)
+      span.flat = Shade(kWallColours[wall], span.light);
+    } else if (span.y0 < span.y1) {  // (a wall of no height has no texture steps to take)
       int u = std::clamp(static_cast<int>(hit.along * static_cast<float>(tex.width)), 0, tex.width - 1);
       // Faces seen from the far side read the texture the other way, so it never looks mirrored.
       if ((hit.acrossX && ray.x < 0) || (!hit.acrossX && ray.y > 0)) u = tex.width - 1 - u;
       // Texture rows in 16.16 fixed point.
-      const double span = static_cast<double>(bottom - top);
-      const auto step = static_cast<std::int64_t>(static_cast<double>(tex.height) * 65536.0 / span);
-      std::int64_t v = static_cast<std::int64_t>((static_cast<double>(y0) + 0.5 - top) * static_cast<double>(tex.height) * 65536.0 / span);
+      const double extent = static_cast<double>(bottom - top);
+      span.step = static_cast<std::int64_t>(static_cast<double>(tex.height) * 65536.0 / extent);
+      span.v = static_cast<std::int64_t>((static_cast<double>(span.y0) + 0.5 - top) * static_cast<double>(tex.height) * 65536.0 / extent);
+      span.texels = tex.pixels.data() + u;
+      span.last = tex.height - 1;
+      span.pitch = tex.width;
+    }
+  }
+  for (int x = x0; x < x1; ++x) {
+    const WallSpan& span = walls_[static_cast<std::size_t>(x - x0)];
+    std::uint32_t* column = &columns_[static_cast<std::size_t>(x - x0) * hh];
+    if (span.sky) {
+      std::memcpy(column, rows, hh * sizeof(std::uint32_t));
+      continue;
+    }
+    const int y0 = span.y0, y1 = span.y1;
+    std::memcpy(column, rows, static_cast<std::size_t>(y0) * sizeof(std::uint32_t));
+    if (!span.texels) {
+      if (y0 < y1) std::fill(column + y0, column + y1, span.flat);
+    } else {
       // Locals: the column's stores could otherwise be taken to change the picture's size.
-      const std::uint32_t* texels = tex.pixels.data() + u;
-      const std::int64_t last = tex.height - 1, pitch = tex.width;
+      const std::uint32_t* texels = span.texels;
+      const std::int64_t last = span.last, pitch = span.pitch, step = span.step;
+      const std::uint32_t light = span.light;
+      std::int64_t v = span.v;
       // The rows clamped to the picture's first and last, and those between, which need no
       // clamping: the same texels as clamping every row.
       int y = y0;
@@ -214,6 +239,7 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
     const auto found = pictures.sprites.find(s.picture);
     span.picture = found != pictures.sprites.end() && !found->second.empty() ? &found->second : nullptr;
     if (const Picture* pic = span.picture) {
+      span.opaque = OpaqueColumnsOf(*pic, pictures);
       // The picture's rows down the sprite are the same in every column: worked out once, as
       // offsets into a column of texels (16.16 fixed point, clamped to the picture).
       const std::int64_t step = static_cast<std::int64_t>(static_cast<double>(pic->height) * 65536.0 / static_cast<double>(span.height));
@@ -221,11 +247,40 @@ void RaycastRenderer::PlaceSprites(const View& view, const PictureSet& pictures,
                                                  65536.0 / static_cast<double>(span.height));
       const std::int64_t last = pic->height - 1, pitch = pic->width;
       span.rows = sprite_rows_.size();
+      span.v0 = v;
+      span.step = step;
       for (int y = span.y0; y < span.y1; ++y, v += step)
         sprite_rows_.push_back(static_cast<std::size_t>(std::clamp<std::int64_t>(v >> 16, 0, last) * pitch));
     }
     spans_.push_back(span);
   }
+}
+
+const std::pair<int, int>* RaycastRenderer::OpaqueColumnsOf(const Picture& picture, const PictureSet& pictures) {
+  for (const OpaqueRows& kept : opaque_)
+    if (kept.serial == picture.serial) return kept.columns.data();
+  // Worked out for the whole set at once, so no body's picture first seen in play (a death's)
+  // allocates mid-level; a set seen long ago is let go.
+  if (opaque_.size() > 4 * (pictures.sprites.size() + 1)) opaque_.clear();
+  const auto work_out = [this](const Picture& pic) {
+    OpaqueRows rows;
+    rows.serial = pic.serial;
+    rows.columns.assign(static_cast<std::size_t>(pic.width), {pic.height, -1});
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x)
+        if (Picture::Alpha(pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)]) >= 128) {
+          auto& [first, last] = rows.columns[static_cast<std::size_t>(x)];
+          first = std::min(first, y);
+          last = y;
+        }
+    opaque_.push_back(std::move(rows));
+  };
+  for (const auto& [name, pic] : pictures.sprites)
+    if (!pic.empty() && pic.serial != picture.serial &&
+        std::none_of(opaque_.begin(), opaque_.end(), [&](const OpaqueRows& kept) { return kept.serial == pic.serial; }))
+      work_out(pic);
+  work_out(picture);
+  return opaque_.back().columns.data();
 }
 
 void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
@@ -241,12 +296,18 @@ void RaycastRenderer::DrawSprites(int band_x0, int band_x1, int h) {
       }
       const int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - s.left) / s.width * static_cast<float>(pic->width)), 0,
                                pic->width - 1);
+      // Only the rows that reach the column's drawn texels: above and below them the picture
+      // is clear and the column stays as it is.
+      const auto [first, last] = s.opaque[u];
+      if (first > last) continue;
+      const int rows_down = s.y1 - s.y0;
+      const int begin = first == 0 ? 0 : RowsBefore(s.v0, s.step, std::int64_t{first} << 16, rows_down);
+      const int count = last == pic->height - 1 ? rows_down : RowsBefore(s.v0, s.step, std::int64_t{last + 1} << 16, rows_down);
       const std::uint32_t* texels = pic->pixels.data() + u;
       const std::size_t* rows = &sprite_rows_[s.rows];
       const std::uint32_t light = s.light;
       std::uint32_t* down = column + s.y0;
-      const int count = s.y1 - s.y0;
-      int k = 0;
+      int k = begin;
 #if defined(__SSE2__)
       // Four at a time: the opaque ones (alpha's top bit set) shaded over what is there.
       const __m128i light16 = _mm_set1_epi16(static_cast<short>(light));

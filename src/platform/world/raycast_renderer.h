@@ -11,6 +11,7 @@
 // a time, which is then turned into the frame's rows a tile at a time: written straight down the
 // frame's columns, every pixel would touch its own cache line. The hand is drawn over the
 // finished rows.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,24 @@ class RaycastRenderer {
     std::uint32_t light = 0;
     const Picture* picture = nullptr;  // nullptr: a flat body
     std::size_t rows = 0;              // where its rows start in sprite_rows_
+    std::int64_t v0 = 0, step = 0;     // its texel row at y0 and per row, 16.16 fixed point
+    const std::pair<int, int>* opaque = nullptr;  // the picture's OpaqueRows
   };
+  // A column's wall, worked out before its pixels are written.
+  struct WallSpan {
+    bool sky = false;                       // no wall: floor and ceiling only
+    int y0 = 0, y1 = 0;                     // the wall's rows
+    std::uint32_t light = 0, flat = 0;      // flat: the shaded colour of a wall without a picture
+    const std::uint32_t* texels = nullptr;  // the picture's column (nullptr: flat)
+    std::int64_t v = 0, step = 0, last = 0, pitch = 0;
+  };
+  // The first and last rows of each column of a picture that are drawn (alpha of 128 or more);
+  // first > last where a column is wholly clear.
+  struct OpaqueRows {
+    std::uint64_t serial = 0;
+    std::vector<std::pair<int, int>> columns;
+  };
+  const std::pair<int, int>* OpaqueColumnsOf(const Picture& picture, const PictureSet& pictures);
 
   // Walls, floor, ceiling and sprites band by band, each band into columns_, then into `fb`'s rows.
   void DrawWorld(const Grid& grid, const View& view, const PictureSet& pictures, FrameBuffer& fb);
@@ -50,10 +68,12 @@ class RaycastRenderer {
 
   std::vector<std::uint32_t> columns_;  // column x of the band is [x * height, (x + 1) * height)
   std::vector<float> depth_;            // of the wall in each column of the frame
+  std::vector<WallSpan> walls_;         // of each column of the band
   std::vector<std::uint32_t> rows_;     // floor or ceiling colour of each row
   std::vector<std::pair<float, std::size_t>> order_;  // depth and index of the sprites ahead
   std::vector<SpriteSpan> spans_;       // far ones first
   std::vector<std::size_t> sprite_rows_;  // each pictured sprite's texel row offsets, y0 to y1
+  std::vector<OpaqueRows> opaque_;        // of the sprite pictures drawn, by their serial
   FrameBuffer half_;
   HandOverlay hand_;
 };

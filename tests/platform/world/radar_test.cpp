@@ -66,6 +66,30 @@ TEST(Radar, PaintsAMarkForEachEnemyAndNothingOutsideItsDisc) {
   EXPECT_NE(small.At(5, 5), 0u);
 }
 
+// FNV-1a of a frame's bytes.
+std::uint64_t Fnv(const world::FrameBuffer& frame) {
+  std::uint64_t fnv = 1469598103934665603ull;
+  for (const std::uint32_t p : frame.pixels)
+    for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
+  return fnv;
+}
+
+// Paints the radar over a frame of random pixels, a row of dots at a time and two at a time,
+// and expects the frame's digest of each to be `fnv`.
+void ExpectPaintedBothWays(int width, int height, std::mt19937& random, const RadarPlacement& radar, Vec2 player, float yaw,
+                           float fieldOfView, const std::vector<Vec2>& enemies, std::uint64_t fnv) {
+  world::FrameBuffer under(width, height);
+  for (std::size_t i = 0; i < under.pixels.size(); ++i) under.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "two rows at a time" : "a row at a time");
+    world::FrameBuffer frame = under;
+    world::RadarPainter painter;
+    painter.UseWideLanes(wide);
+    painter.Paint(frame, radar, player, yaw, fieldOfView, enemies);
+    EXPECT_EQ(Fnv(frame), fnv) << "0x" << std::hex << Fnv(frame);
+  }
+}
+
 // The same picture, byte for byte, as the radar painted when every shape was worked out over its
 // whole box (the figures below are of frames painted then): sizes from the 3D view's smallest to
 // the window's, marks off the centre by fractions of a pixel, a radar cut by the frame's edges,
@@ -94,13 +118,46 @@ TEST(Radar, PaintsTheSamePictureAsWhenEveryShapeWasPaintedOverItsBox) {
     const Vec2 player{50.3f, -20.7f};
     std::vector<Vec2> enemies;
     for (int i = 0; i < 30; ++i) enemies.push_back({player.x + place(random), player.y + place(random)});
-    world::FrameBuffer frame(c.width, c.height);
-    for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    world::DrawRadar(frame, c.radar, player, c.yaw, c.fieldOfView, enemies);
-    std::uint64_t fnv = 1469598103934665603ull;
-    for (const std::uint32_t p : frame.pixels)
-      for (int shift = 0; shift < 32; shift += 8) fnv = (fnv ^ (p >> shift & 0xFF)) * 1099511628211ull;
-    EXPECT_EQ(fnv, c.fnv) << "0x" << std::hex << fnv;
+    ExpectPaintedBothWays(c.width, c.height, random, c.radar, player, c.yaw, c.fieldOfView, enemies, c.fnv);
+  }
+}
+
+// Enemies crowding a door or a corner put their dots over one another, where the order they are
+// painted in shows; the figures are of frames painted before the dots were painted two rows at a
+// time. Crowds within a pixel of each other, several on one spot, a crowd cut by the frame's
+// right or bottom edge, frames of odd widths.
+TEST(Radar, PaintsCrowdsOfOverlappingMarksAsBefore) {
+  struct Case {
+    const char* what;
+    int width, height;
+    RadarPlacement radar;
+    float spread;  // floor units around each crowd's middle
+    std::uint32_t seed;
+    std::uint64_t fnv;
+  };
+  const Case cases[] = {
+      {"160 by 120 view, two crowds", 160, 120, {13.75f, 37.5f, 9.675f, 30}, 3, 11, 0x68de1da761c831eaull},
+      {"tight crowds", 160, 120, {13.75f, 37.5f, 9.675f, 30}, 0.5f, 12, 0x915e70a54f68fcf1ull},
+      {"cut by the right edge, odd width", 157, 119, {151.3f, 60.6f, 9.7f, 30}, 4, 13, 0xb99fbee57960e1dfull},
+      {"cut by the bottom edge", 161, 121, {40.2f, 116.9f, 9.9f, 30}, 4, 14, 0x94bb1ba0d49af800ull},
+      {"window size", 1280, 720, {109.7f, 180.3f, 79.4f, 30}, 2, 15, 0xe2349ed0b4e105daull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(c.seed);
+    std::uniform_real_distribution<float> middle(-c.radar.range * 0.6f, c.radar.range * 0.6f);
+    std::uniform_real_distribution<float> near(-c.spread, c.spread);
+    const Vec2 player{50.3f, -20.7f};
+    const Vec2 crowds[3] = {{player.x + middle(random), player.y + middle(random)},
+                            {player.x + middle(random), player.y + middle(random)},
+                            {player.x + c.radar.range * 0.3f, player.y + c.radar.range * 0.05f}};
+    std::vector<Vec2> enemies;
+    for (int i = 0; i < 30; ++i) {
+      const Vec2 at = crowds[i % 3];
+      // One crowd stands on a single spot, the others jostle.
+      enemies.push_back(i % 3 == 2 ? at : Vec2{at.x + near(random), at.y + near(random)});
+    }
+    ExpectPaintedBothWays(c.width, c.height, random, c.radar, player, 20, 66, enemies, c.fnv);
   }
 }
 

@@ -196,12 +196,32 @@ Picture Striped(int w, int h, int seed) {
   return p;
 }
 
+// A body's outline: each column drawn only between a top and a bottom of its own, edged by texels
+// just below and at the see-through line; some columns wholly clear, one drawn in a single row,
+// some reaching the picture's first or last row.
+Picture Outline(int w, int h) {
+  Picture p{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), Picture::Pack(0, 0, 0, 0))};
+  for (int x = 0; x < w; ++x) {
+    if (x % 9 == 4) continue;  // clear
+    const int top = x == 1 ? h / 2 : x % 6 == 0 ? 0 : (x * 7) % (h / 3) + 1;
+    const int bottom = x == 1 ? h / 2 : x % 4 == 0 ? h - 1 : h - 2 - (x * 5) % (h / 4);
+    for (int y = top; y <= bottom; ++y) {
+      const auto v = static_cast<std::uint8_t>((x * 13 + y * 3) & 0xFF);
+      const std::uint8_t alpha = y == top || y == bottom ? 128 : y == top + 1 ? 127 : 255;
+      p.pixels[static_cast<std::size_t>(y * w + x)] = Picture::Pack(v, static_cast<std::uint8_t>(255 - v), 60, alpha);
+    }
+    if (top > 0) p.pixels[static_cast<std::size_t>((top - 1) * w + x)] = Picture::Pack(9, 9, 9, 127);  // just not drawn
+  }
+  return p;
+}
+
 world::PictureSet Pictures() {
   world::PictureSet set;
   for (int i = 0; i < world::kWallTextureCount; ++i)
     if (i != 4) set.walls[static_cast<std::size_t>(i)] = Striped(32 + 16 * i, 64 - 8 * i, i);  // wall_4 flat
   set.sprites["enemy_rifleman"] = Striped(48, 96, 7);
-  set.sprites["enemy_heavy_dead"] = Striped(100, 50, 8);  // enemy_heavy and enemy_officer flat
+  set.sprites["enemy_heavy_dead"] = Striped(100, 50, 8);
+  set.sprites["enemy_officer"] = Outline(40, 100);  // enemy_heavy flat
   set.rifleView = Striped(320, 200, 9);
   set.pistolView = Striped(160, 100, 10);
   set.muzzleFlash = Striped(64, 64, 11);
@@ -234,6 +254,9 @@ View ViewOf(const Scene& s) {
                          dead ? 0.9f : 0.45f, kinds[i % 4]});
   }
   v.sprites.push_back({{s.eye.x + 0.4f, s.eye.y + 0.4f}, 1.8f, 0.45f, "enemy_rifleman"});  // right in the face
+  // Outlines near enough that every texel row shows on several rows, one cut by the frame.
+  v.sprites.push_back({s.eye + world::YawDirection(s.yaw + 8) * 2.2f, 1.8f, 0.45f, "enemy_officer"});
+  v.sprites.push_back({s.eye + world::YawDirection(s.yaw - 6) * 1.3f, 1.8f, 0.45f, "enemy_officer"});
   // Two on the same spot: equally far, so their order decides which shows.
   world::SpriteView twin;
   twin.position = s.eye + world::YawDirection(s.yaw) * 3;
