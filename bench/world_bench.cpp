@@ -157,7 +157,7 @@ void BM_WorldRadarCrowd(benchmark::State& state) {
   const world::RadarPlacement placement{13.75f, 37.5f, 9.675f, 30};
   const world::Vec2 player{10, 10};
   std::vector<world::Vec2> enemies;
-  for (int i = 0; i < kEnemies; ++i) {
+  for (int i = 0; i < kEnemyCount; ++i) {
     const float jitter = static_cast<float>(i % 7) * 0.4f;
     enemies.push_back(i % 3 == 0 ? world::Vec2{17, 2} : world::Vec2{12 + jitter, 18 + jitter * 0.5f});
   }
