@@ -47,7 +47,7 @@ using bench::ScratchFolder;
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kMaxFrames = 100000;  // a wait longer than this is a broken set-up, not a slow one
 
 // Story 0 is played in this scene; its tenth level is the largest (13 enemies).
@@ -81,7 +81,7 @@ bool MenuReady(flow::Application& app) {
 // as fast as they run until the menu takes taps.
 void RunToMenu(flow::Application& app) {
   app.prefs().SetInt(ads::kUserConsentKey, ads::kConsentPersonalised);
-  for (int i = 0; i < kMaxFrames && !MenuReady(app); ++i) app.Frame(kFrame);
+  for (int i = 0; i < kMaxFrames && !MenuReady(app); ++i) app.Frame(kFrameSeconds);
   if (!MenuReady(app)) throw std::runtime_error("the menu never came up");
 }
 
@@ -92,8 +92,8 @@ void EnterLevel(flow::Application& app, const std::string& scene, int story, int
   app.prefs().SetInt(StaticKey::LevelToPlay, level + 1);
   engine::Engine& e = app.engine();
   e.LoadScene(scene);
-  app.Frame(kFrame);
-  for (int i = 0; i < kMaxFrames && !(e.ActiveSceneName() == scene && e.ActiveSceneStarted()); ++i) app.Frame(kFrame);
+  app.Frame(kFrameSeconds);
+  for (int i = 0; i < kMaxFrames && !(e.ActiveSceneName() == scene && e.ActiveSceneStarted()); ++i) app.Frame(kFrameSeconds);
   if (!e.FindBehaviour<GameController>()) throw std::runtime_error("no level is being played in " + scene);
 }
 
@@ -125,9 +125,9 @@ double BareFrameNs(bool engine_only) {
   BareContent content;
   ScratchFolder profile;
   auto app = bench::LaunchGame(profile.path(), content.path());
-  for (int i = 0; i < 60; ++i) app->Frame(kFrame);
-  if (engine_only) return bench::AnchorNanoseconds([&] { app->engine().Step(kFrame); }, 20000);
-  return bench::AnchorNanoseconds([&] { app->Frame(kFrame); }, 20000);
+  for (int i = 0; i < 60; ++i) app->Frame(kFrameSeconds);
+  if (engine_only) return bench::AnchorNanoseconds([&] { app->engine().Step(kFrameSeconds); }, 20000);
+  return bench::AnchorNanoseconds([&] { app->Frame(kFrameSeconds); }, 20000);
 }
 
 // The shipped content with story 0's largest level grown to `enemies` enemies: its own, then
@@ -184,9 +184,9 @@ void BM_GameMenuFrame(benchmark::State& state) {
   ScratchFolder profile;
   auto app = bench::LaunchGame(profile.path(), bench::ShippedContent());
   RunToMenu(*app);
-  for (int i = 0; i < 120; ++i) app->Frame(kFrame);  // the menu's delayed refreshes have run
+  for (int i = 0; i < 120; ++i) app->Frame(kFrameSeconds);  // the menu's delayed refreshes have run
   const AgainstAnchor ratio(anchor);
-  for (auto _ : state) app->engine().Step(kFrame);
+  for (auto _ : state) app->engine().Step(kFrameSeconds);
   ratio.Report(state);
 }
 BENCHMARK(BM_GameMenuFrame);
@@ -207,7 +207,7 @@ class PlayedLevel {
     KeepPlaying(*app_);
     engine::Engine& e = app_->engine();
     world_ = e.FindBehaviour<level::LevelWorld>();
-    for (int i = 0; i < 10 && world_ && !world_->Ready(); ++i) app_->Frame(kFrame);
+    for (int i = 0; i < 10 && world_ && !world_->Ready(); ++i) app_->Frame(kFrameSeconds);
     if (!world_ || !world_->Ready() || world_->enemies().size() != kEnemies) throw std::runtime_error("the padded level did not start");
     if (auto* vitals = e.FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e12f;
     SetEnemyHealth(1e12f);
@@ -221,12 +221,12 @@ class PlayedLevel {
   // `strikeline --bot` plays.
   void Frame() {
     hands_.Give(pilot_.Decide(*world_));
-    app_->Frame(kFrame);
+    app_->Frame(kFrameSeconds);
   }
   // The engine's step alone, the decisions handed straight to the world.
   void Step() {
     world_->SetControls(pilot_.Decide(*world_));
-    app_->engine().Step(kFrame);
+    app_->engine().Step(kFrameSeconds);
   }
   int Alerted() const {
     int n = 0;
@@ -278,7 +278,7 @@ void BM_GameLevelFrame30EnemiesIdle(benchmark::State& state) {
   EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
   KeepPlaying(*app);
   const AgainstAnchor ratio(anchor);
-  for (auto _ : state) app->engine().Step(kFrame);
+  for (auto _ : state) app->engine().Step(kFrameSeconds);
   ratio.Report(state);
   ReportLevel(state, *app);
 }
@@ -328,7 +328,7 @@ void BM_GameApplicationFramesInLevelIdle(benchmark::State& state) {
   EnterLevel(*app, kStoryScene, kStory, kLargestLevel);
   KeepPlaying(*app);
   const AgainstAnchor ratio(anchor);
-  for (auto _ : state) app->Frame(kFrame);
+  for (auto _ : state) app->Frame(kFrameSeconds);
   ratio.Report(state);
   state.SetItemsProcessed(state.iterations());
   ReportLevel(state, *app);
@@ -395,7 +395,7 @@ void BM_GameHeadlessPlaySpeedIdle(benchmark::State& state) {
     const double began = e.time();
     // The end screens stop the clock; looking for the controller every frame would cost more
     // than the frame.
-    for (int i = 0; i < kMaxFrames && e.timeScale() == 1.0f; ++i, ++frames) app->Frame(kFrame);
+    for (int i = 0; i < kMaxFrames && e.timeScale() == 1.0f; ++i, ++frames) app->Frame(kFrameSeconds);
     game_seconds += e.time() - began;
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
@@ -416,7 +416,7 @@ void BM_GameLaunchToMenu(benchmark::State& state) {
     ScratchFolder profile;
     const auto start = std::chrono::steady_clock::now();
     auto app = bench::LaunchGame(profile.path() / "p", bare.path());
-    app->Frame(kFrame);
+    app->Frame(kFrameSeconds);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     best_anchor = std::min(best_anchor, took.count());
   }
@@ -453,7 +453,7 @@ void BM_GameLoadStoryScene(benchmark::State& state) {
   const AgainstAnchor ratio(anchor);
   for (auto _ : state) {
     e.LoadScene(kLargestStoryScene);
-    app->Frame(kFrame);
+    app->Frame(kFrameSeconds);
   }
   ratio.Report(state);
   if (!e.ActiveSceneStarted() || e.ActiveSceneName() != kLargestStoryScene) state.SkipWithError("the scene did not load");

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int kEnemies = 30;
-constexpr double kFrame = 1.0 / 60;
+constexpr int kEnemyCount = 30;
+constexpr double kFrameStep = 1.0 / 60;
 
 // A walled yard of `size` x `size` cells with crate stacks every few cells, and 30 enemies in rows
 // ahead of the spawn, all in view, in its first 32 x 32 cells whatever its size.
@@ -40,7 +40,7 @@ world::TileMap Yard(int size = 32) {
     }
   map.spawn = {32, 4};
   map.spawnFacing = 0;  // towards +z, down the yard
-  for (int i = 0; i < kEnemies; ++i) {
+  for (int i = 0; i < kEnemyCount; ++i) {
     world::MapEnemy e;
     e.kind = world::kEnemyKinds[i % 3];
     e.position = {16 + static_cast<float>(i % 10) * 3.3f, 20 + static_cast<float>(i / 10) * 9.0f};
@@ -157,7 +157,7 @@ void BM_WorldRadarCrowd(benchmark::State& state) {
   const world::RadarPlacement placement{13.75f, 37.5f, 9.675f, 30};
   const world::Vec2 player{10, 10};
   std::vector<world::Vec2> enemies;
-  for (int i = 0; i < kEnemies; ++i) {
+  for (int i = 0; i < kEnemyCount; ++i) {
     const float jitter = static_cast<float>(i % 7) * 0.4f;
     enemies.push_back(i % 3 == 0 ? world::Vec2{17, 2} : world::Vec2{12 + jitter, 18 + jitter * 0.5f});
   }
@@ -193,19 +193,19 @@ class PracticeYard {
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->AddSceneText("Yard", level::PracticeSceneText(map, "maps/yard.tmj"));
     engine_->LoadScene("Yard");
-    engine_->Step(kFrame);
-    engine_->Step(kFrame);
+    engine_->Step(kFrameStep);
+    engine_->Step(kFrameStep);
     world_ = engine_->FindBehaviour<level::LevelWorld>();
     if (!world_ || !world_->Ready()) throw std::runtime_error("the yard did not load");
     engine_->Prefs().SetInt("AutoFireOnOff", 0);
     if (auto* vitals = engine_->FindBehaviour<shooter::RigVitals>()) vitals->currentHealth = vitals->maximumHealth = 1e12f;
     for (const level::EnemyBody& body : world_->enemies())
       if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e12f;
-    for (int i = 0; i < 3600 && Alerted() < kEnemies; ++i) Frame();
+    for (int i = 0; i < 3600 && Alerted() < kEnemyCount; ++i) Frame();
   }
   void Frame() {
     world_->SetControls(pilot_.Decide(*world_));
-    engine_->Step(kFrame);
+    engine_->Step(kFrameStep);
   }
   int Alerted() const {
     int n = 0;

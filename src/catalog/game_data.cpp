@@ -5,7 +5,7 @@
 #include "profile/static_key.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameData>("GameData");
+const auto kGameDataRegistration = engine::Register<GameData>("GameData");
 }  // namespace
 
 const Story::StoryInformation* GameData::getSelectedStoryInformation(std::int32_t _storyNo) const {

@@ -1,5 +1,5 @@
 #include "catalog/game_score.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameScore>("GameScore");
+const auto kGameScoreRegistration = engine::Register<GameScore>("GameScore");
 }  // namespace

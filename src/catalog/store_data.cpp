@@ -3,7 +3,7 @@
 #include "catalog/catalogue_lookup.h"
 
 namespace {
-const auto kRegistration = engine::Register<StoreData>("StoreData");
+const auto kStoreDataRegistration = engine::Register<StoreData>("StoreData");
 }  // namespace
 
 const Store::StoreInformation* StoreData::getSelectedStoreInformation(std::int32_t _storeNo) const {

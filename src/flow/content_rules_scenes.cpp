@@ -20,8 +20,8 @@ using nlohmann::json;
 constexpr std::size_t kStarImages = 3;
 constexpr std::size_t kWeaponSlots = 11;  // slot 10 is the grenades
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-std::string Index(std::size_t i) {
+std::string QuotedText(const std::string& s) { return "\"" + s + "\""; }
+std::string IndexSuffix(std::size_t i) {
   std::string out = "[";  // (in steps: gcc 12 warns falsely on "[" + to_string)
   out += std::to_string(i);
   out += ']';
@@ -51,7 +51,7 @@ void RequireSet(const Found& at, const std::set<std::string>& found_by_code, Con
       ReportAt(report, at, name, "expected a value: the code uses this " + field.kind + " as set in the scene");
     } else if (value.is_array()) {
       for (std::size_t i = 0; i < value.size(); ++i)
-        if (value[i].is_null()) ReportAt(report, at, name + Index(i), "expected a value");
+        if (value[i].is_null()) ReportAt(report, at, name + IndexSuffix(i), "expected a value");
     }
   }
 }
@@ -74,7 +74,7 @@ void RequireWidgets(const Found& at, std::initializer_list<WidgetField> fields, 
                                         engine::ObjectPathOf(target) + " has none");
     };
     if (value->is_array())
-      for (std::size_t i = 0; i < value->size(); ++i) check((*value)[i], name + Index(i));
+      for (std::size_t i = 0; i < value->size(); ++i) check((*value)[i], name + IndexSuffix(i));
     else
       check(*value, name);
   }
@@ -104,7 +104,7 @@ void RequireChildren(const LoadedScene& scene, const engine::GameObject& base, c
     engine::GameObject* child = ChildAt(base, need.path);
     const std::string where = engine::ObjectPathOf(&base);
     if (!child)
-      report.Add(scene.file, where, "", role + " needs a child " + Quoted(need.path));
+      report.Add(scene.file, where, "", role + " needs a child " + QuotedText(need.path));
     else if (*need.widget && !BehaviourOf(*child, need.widget))
       report.Add(scene.file, engine::ObjectPathOf(child), "", role + ": expected a " + need.widget + " here");
   }
@@ -287,7 +287,7 @@ void CheckMenuScene(const ContentSet& content, ContentReport& report) {
     for (const char* field : {"storeWebAddress", "privacyPolicyUrl"}) {
       const std::string url = FieldValue(*m.behaviour, field).value_or(json("")).get<std::string>();
       if (url.rfind("https://", 0) != 0)
-        ReportAt(report, m, std::string("Menu.") + field, "expected an https:// address, found " + Quoted(url));
+        ReportAt(report, m, std::string("Menu.") + field, "expected an https:// address, found " + QuotedText(url));
     }
     if (FieldValue(*m.behaviour, "developerId").value_or(json("")).get<std::string>().empty())
       ReportAt(report, m, "Menu.developerId", "expected the publisher's developer id on the store");

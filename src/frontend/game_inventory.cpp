@@ -18,7 +18,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<GameInventory>("GameInventory");
+const auto kGameInventoryRegistration = engine::Register<GameInventory>("GameInventory");
 
 void Redraw() {
   if (UpdateUI::instance) UpdateUI::instance->GameInventoryScreenUI();

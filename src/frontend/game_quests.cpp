@@ -14,7 +14,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<GameQuests>("GameQuests");
+const auto kGameQuestsRegistration = engine::Register<GameQuests>("GameQuests");
 
 void RedrawQuests() {
   if (UpdateUI::instance) UpdateUI::instance->GameQuestScreenUI();

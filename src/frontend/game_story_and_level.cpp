@@ -12,7 +12,7 @@
 #include "services/service_calls.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLevel");
+const auto kGameStoryAndLevelRegistration = engine::Register<GameStoryAndLevel>("GameStoryAndLevel");
 }  // namespace
 
 void GameStoryAndLevel::OnFirstFrame() {

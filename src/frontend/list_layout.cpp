@@ -6,7 +6,7 @@
 
 namespace frontend {
 namespace {
-const auto kRegistration = engine::Register<ListLayout>("ListLayout");
+const auto kListLayoutRegistration = engine::Register<ListLayout>("ListLayout");
 }  // namespace
 
 void ListLayout::Arrange() {

@@ -20,7 +20,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<Menu>("Menu");
+const auto kMenuRegistration = engine::Register<Menu>("Menu");
 
 void Render(void (UpdateUI::*render)()) {
   if (UpdateUI* ui = UpdateUI::instance.get()) (ui->*render)();

@@ -4,7 +4,7 @@
 #include "services/hot_games.h"
 
 namespace {
-const auto kRegistration = engine::Register<OnShowScreen>("OnShowScreen");
+const auto kOnShowScreenRegistration = engine::Register<OnShowScreen>("OnShowScreen");
 }  // namespace
 
 void OnShowScreen::OnEnable() {

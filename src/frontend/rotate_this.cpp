@@ -4,7 +4,7 @@
 #include "platform/engine/game_object.h"
 
 namespace {
-const auto kRegistration = engine::Register<RotateThis>("RotateThis");
+const auto kRotateThisRegistration = engine::Register<RotateThis>("RotateThis");
 }  // namespace
 
 void RotateThis::OnFrame() {

@@ -5,7 +5,7 @@
 #include "frontend/widget_access.h"
 
 namespace {
-const auto kRegistration = engine::Register<SettingPages>("SettingPages");
+const auto kSettingPagesRegistration = engine::Register<SettingPages>("SettingPages");
 }  // namespace
 
 void SettingPages::ShowSettingPage(std::int32_t index) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<UpdateUI>("UpdateUI");
+const auto kUpdateUIRegistration = engine::Register<UpdateUI>("UpdateUI");
 
 std::string StoredInt(const prefs::PrefStore& prefs, std::string_view key) {
   return frontend::FormatInt(prefs.GetInt(key, 0));

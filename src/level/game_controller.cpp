@@ -25,7 +25,7 @@
 
 namespace {
 
-const auto kRegistration = engine::Register<GameController>("GameController");
+const auto kGameControllerRegistration = engine::Register<GameController>("GameController");
 
 constexpr float kFullHealth = 200;
 constexpr float kLowHealth = 50;

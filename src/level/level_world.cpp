@@ -37,7 +37,7 @@ const auto kLevelWorld = engine::Register<LevelWorld>("LevelWorld");
 constexpr std::int32_t kPistolMagazine = 15;
 constexpr int kRandomSteps = 10000;
 
-world::Vec2 Floor(const engine::Vec3& v) { return {v.x, v.z}; }
+world::Vec2 FloorOf(const engine::Vec3& v) { return {v.x, v.z}; }
 
 // The hit zones below an enemy, depth first.
 void CollectZones(engine::GameObject& object, std::vector<engine::GameObject*>& out) {
@@ -152,7 +152,7 @@ std::optional<shooter::PlayerRig> LevelWorld::Rig() const { return rig_.Find(eng
 
 world::Vec2 LevelWorld::PlayerPosition() const {
   const auto rig = Rig();
-  return rig ? Floor(rig->root->WorldPosition()) : world::Vec2{};
+  return rig ? FloorOf(rig->root->WorldPosition()) : world::Vec2{};
 }
 
 float LevelWorld::PlayerYaw() const {
@@ -254,7 +254,7 @@ std::optional<float> LevelWorld::AssistBearing() const {
   for (const EnemyBody& e : enemies_) {
     const engine::GameObject* o = e.object.get();
     if (!o || !o->activeInHierarchy() || Dead(e)) continue;
-    const world::Vec2 at = Floor(o->WorldPosition());
+    const world::Vec2 at = FloorOf(o->WorldPosition());
     const float bearing = world::YawOf(at - me);
     const float off = std::abs(std::remainder(bearing - yaw, 360.0f));
     if (off > nearest || !grid_.HasLineOfSight(me, at)) continue;
@@ -410,7 +410,7 @@ void LevelWorld::ThinkEnemies(float seconds) {
       continue;
     }
     world::EnemySenses senses;
-    senses.self = Floor(o->WorldPosition());
+    senses.self = FloorOf(o->WorldPosition());
     senses.player = player;
     senses.seesPlayer = !playerDead && grid_.HasLineOfSight(senses.self, player);
     senses.heardShot = noise_ && world::Distance(*noise_, senses.self) <= noise_range_;
@@ -464,7 +464,7 @@ void LevelWorld::CollectTargets() const {
   for (std::size_t i = 0; i < enemies_.size(); ++i) {
     const engine::GameObject* o = enemies_[i].object.get();
     if (enemies_[i].dead || !o || !o->activeInHierarchy()) continue;
-    targets_.push_back({Floor(o->WorldPosition()), enemyHalfWidth, enemyHeight});
+    targets_.push_back({FloorOf(o->WorldPosition()), enemyHalfWidth, enemyHeight});
     target_enemy_.push_back(i);
   }
 }
@@ -479,7 +479,7 @@ void LevelWorld::LivingEnemyPositions(std::vector<world::Vec2>& positions) const
   positions.clear();
   for (const EnemyBody& e : enemies_) {
     const engine::GameObject* o = e.object.get();
-    if (o && o->activeInHierarchy() && !Dead(e)) positions.push_back(Floor(o->WorldPosition()));
+    if (o && o->activeInHierarchy() && !Dead(e)) positions.push_back(FloorOf(o->WorldPosition()));
   }
 }
 
@@ -504,7 +504,7 @@ void LevelWorld::FillView(world::View& view) const {
     if (!o || !o->activeInHierarchy()) continue;
     if (shown == view.sprites.size()) view.sprites.emplace_back();
     world::SpriteView& s = view.sprites[shown++];
-    s.position = Floor(o->WorldPosition());
+    s.position = FloorOf(o->WorldPosition());
     const bool dead = Dead(e);
     // The dead lie along a picture twice as wide as it is high.
     s.height = dead ? enemyHeight / 2 : enemyHeight;

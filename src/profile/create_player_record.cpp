@@ -7,7 +7,7 @@
 
 namespace {
 // The method is not registered: nothing but the first-run check may rewrite a profile.
-const auto kRegistration = engine::Register<CreatePlayerRecord>("CreatePlayerRecord");
+const auto kCreatePlayerRecordRegistration = engine::Register<CreatePlayerRecord>("CreatePlayerRecord");
 }  // namespace
 
 void CreatePlayerRecord::OnFirstFrame() {

@@ -5,7 +5,7 @@
 #include "profile/wrapping_int.h"
 
 namespace {
-const auto kRegistration = engine::Register<GameEconomy>("GameEconomy");
+const auto kGameEconomyRegistration = engine::Register<GameEconomy>("GameEconomy");
 }  // namespace
 
 void GameEconomy::WatchBalances(engine::Ref<engine::Behaviour> owner, std::function<void()> redraw) {

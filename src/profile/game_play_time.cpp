@@ -5,7 +5,7 @@
 #include "profile/wrapping_int.h"
 
 namespace {
-const auto kRegistration = engine::Register<GamePlayTime>("GamePlayTime");
+const auto kGamePlayTimeRegistration = engine::Register<GamePlayTime>("GamePlayTime");
 }  // namespace
 
 void GamePlayTime::OnFirstFrame() {

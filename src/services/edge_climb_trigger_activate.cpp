@@ -5,7 +5,7 @@
 #include "platform/shooter/trigger_volume.h"
 
 namespace {
-const auto kRegistration = engine::Register<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
+const auto kEdgeClimbTriggerActivateRegistration = engine::Register<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
 }  // namespace
 
 void EdgeClimbTriggerActivate::OnCreate() {

@@ -23,7 +23,7 @@ void RegisterHotGameRecords() {
 
 namespace {
 
-const auto kRegistration = engine::Register<HotGames>("HotGames");
+const auto kHotGamesRegistration = engine::Register<HotGames>("HotGames");
 
 // The scene's promotion list: the first HotGames found by type, this one when none runs yet.
 const HotGames& SceneHotGames(const HotGames& self) {

@@ -6,7 +6,7 @@
 #include "platform/engine/game_object.h"
 
 namespace {
-const auto kRegistration = engine::Register<SquadMemberSetter>("SquadMemberSetter");
+const auto kSquadMemberSetterRegistration = engine::Register<SquadMemberSetter>("SquadMemberSetter");
 }  // namespace
 
 void SquadMemberSetter::OnCreate() {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kFull = 1.0f;
 
-float Level(float value) {
+float ClampedLevel(float value) {
   if (!(value > 0)) return 0;  // negative, zero and not a number
   return value < kFull ? value : kFull;
 }
@@ -22,10 +22,10 @@ void StoreSoundSwitch(prefs::PrefStore& prefs) {
 
 VolumeLevels StoredVolumeLevels(const prefs::PrefStore& prefs) {
   VolumeLevels levels;
-  levels.music = Level(prefs.GetFloat(StaticKey::GlobalMusicVolume, kFull));
-  levels.effects = Level(prefs.GetFloat(StaticKey::GlobalSoundsVolume, kFull));
-  levels.ui = Level(prefs.GetFloat(StaticKey::GlobalUISoundsVolume, kFull)) *
-              Level(prefs.GetFloat(StaticKey::InterfaceVolume, kFull));
+  levels.music = ClampedLevel(prefs.GetFloat(StaticKey::GlobalMusicVolume, kFull));
+  levels.effects = ClampedLevel(prefs.GetFloat(StaticKey::GlobalSoundsVolume, kFull));
+  levels.ui = ClampedLevel(prefs.GetFloat(StaticKey::GlobalUISoundsVolume, kFull)) *
+              ClampedLevel(prefs.GetFloat(StaticKey::InterfaceVolume, kFull));
   return levels;
 }
 
@@ -36,18 +36,18 @@ void ApplyVolumeLevels(sound::SoundKit& kit, const VolumeLevels& levels) {
 }
 
 void StoreMusicLevel(prefs::PrefStore& prefs, float level) {
-  level = Level(level);
+  level = ClampedLevel(level);
   prefs.SetFloat(StaticKey::GlobalMusicVolume, level);
   prefs.SetInt(StaticKey::MusicOnOff, level > 0 ? 1 : 0);
 }
 
 void StoreEffectsLevel(prefs::PrefStore& prefs, float level) {
-  prefs.SetFloat(StaticKey::GlobalSoundsVolume, Level(level));
+  prefs.SetFloat(StaticKey::GlobalSoundsVolume, ClampedLevel(level));
   StoreSoundSwitch(prefs);
 }
 
 void StoreInterfaceLevel(prefs::PrefStore& prefs, float level) {
-  level = Level(level);
+  level = ClampedLevel(level);
   prefs.SetFloat(StaticKey::InterfaceVolume, level);
   if (level > 0) prefs.SetFloat(StaticKey::GlobalUISoundsVolume, kFull);
   StoreSoundSwitch(prefs);

@@ -22,7 +22,7 @@ using nlohmann::json;
 
 const fs::path kShipped = fs::path(STRIKELINE_SOURCE_DIR) / "content";
 
-std::string Describe(const engine::ContentErrors& errors) {
+std::string DescribeErrors(const engine::ContentErrors& errors) {
   std::string out;
   for (const auto& e : errors) out += e.ToString() + "\n";
   return out;
@@ -30,7 +30,7 @@ std::string Describe(const engine::ContentErrors& errors) {
 
 TEST(ShippedContent, PassesTheContentChecker) {
   const engine::ContentErrors errors = flow::CheckContent(kShipped);
-  EXPECT_TRUE(errors.empty()) << Describe(errors);
+  EXPECT_TRUE(errors.empty()) << DescribeErrors(errors);
 }
 
 TEST(ShippedContent, CheckContentCommandSaysSoAndSucceeds) {
@@ -150,7 +150,7 @@ TEST_P(OneThingBroken, IsReportedWithFileObjectAndField) {
                       (std::string(c.field) == "*" || e.field == c.field) && e.message.find(c.message) != std::string::npos);
   EXPECT_TRUE(found) << "expected " << c.file << ": " << c.object << ": " << c.field << ": ..." << c.message
                      << "...\ngot:\n"
-                     << Describe(errors);
+                     << DescribeErrors(errors);
 }
 
 json& Last(json& array) { return array[array.size() - 1]; }
@@ -165,7 +165,9 @@ void WallInAnEnemy(json& map) {
   };
   for (const json& enemy : objects) {
     if (enemy.value("type", "") != "enemy") continue;
-    const auto [ex, ey] = cellOf(enemy);
+    // Named, not a structured binding: the asan build's clang cannot capture those in a lambda.
+    const std::pair<int, int> cell = cellOf(enemy);
+    const int ex = cell.first, ey = cell.second;
     const bool alone = std::none_of(objects.begin(), objects.end(), [&](const json& o) {
       const auto [ox, oy] = cellOf(o);
       return &o != &enemy && std::abs(ox - ex) <= 1 && std::abs(oy - ey) <= 1;

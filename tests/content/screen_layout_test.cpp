@@ -85,7 +85,7 @@ bool Overlap(const Box& a, const Box& b) {
          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kSlack;
 }
 
-std::string Describe(const Box& b) {
+std::string DescribeBox(const Box& b) {
   std::ostringstream out;
   out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
   return out.str();
@@ -238,14 +238,14 @@ class ScreenReview {
                        object.Get<engine::Slider>();
     if (draws && (box.left < -kSlack || box.bottom < -kSlack || box.right > kCanvasW + kSlack ||
                   box.top > kCanvasH + kSlack))
-      problems_.push_back(path + " is off the canvas: " + Describe(box));
+      problems_.push_back(path + " is off the canvas: " + DescribeBox(box));
     if (draws && off_limits_ && !CoversCanvas(box) && Overlap(box, *off_limits_))
-      problems_.push_back(path + " is under the ad banner: " + Describe(box));
+      problems_.push_back(path + " is under the ad banner: " + DescribeBox(box));
     if (const auto* text = object.Get<engine::Text>()) {
       if (text->fontSize < kSmallestFont)
         problems_.push_back(path + " has a font of " + std::to_string(text->fontSize) + ", too small to read");
       if (box.height() + kSlack < static_cast<float>(text->fontSize))
-        problems_.push_back(path + " is lower than its font: " + Describe(box));
+        problems_.push_back(path + " is lower than its font: " + DescribeBox(box));
       Box ink = box;
       if (measure_ && !text->text.empty()) {
         const auto size = measure_->Measure(text->text, text->fontSize, static_cast<int>(box.width()));
@@ -254,7 +254,7 @@ class ScreenReview {
         else if (size->first > box.width() + kSlack || size->second > box.height() + kSlack)
           problems_.push_back(path + " \"" + text->text + "\" needs " + std::to_string(size->first) + "x" +
                               std::to_string(size->second) + " at size " + std::to_string(text->fontSize) +
-                              ", more than its " + Describe(box));
+                              ", more than its " + DescribeBox(box));
         else
           ink = InkBox(box, *text, *size);
       }
@@ -265,7 +265,7 @@ class ScreenReview {
     ++order_;
     if (object.Get<engine::Button>()) {
       if (box.width() < kSmallestButton || box.height() < kSmallestButton)
-        problems_.push_back(path + " is too small to tap: " + Describe(box));
+        problems_.push_back(path + " is too small to tap: " + DescribeBox(box));
       buttons_.push_back({&object, box});
     }
     for (const auto& child : object.children()) Walk(*child, box);
@@ -276,8 +276,8 @@ class ScreenReview {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
       for (std::size_t j = i + 1; j < buttons_.size(); ++j)
         if (!Inside(*buttons_[j].object, *buttons_[i].object) && Overlap(buttons_[i].box, buttons_[j].box))
-          problems_.push_back(engine::ObjectPathOf(buttons_[i].object) + " " + Describe(buttons_[i].box) + " covers " +
-                              engine::ObjectPathOf(buttons_[j].object) + " " + Describe(buttons_[j].box));
+          problems_.push_back(engine::ObjectPathOf(buttons_[i].object) + " " + DescribeBox(buttons_[i].box) + " covers " +
+                              engine::ObjectPathOf(buttons_[j].object) + " " + DescribeBox(buttons_[j].box));
   }
 
   // A picture drawn larger than it is, on either side, is blurred, unless it is nine-sliced
@@ -292,7 +292,7 @@ class ScreenReview {
       if (layout && layout->border.Any()) continue;
       if (image.box.width() > static_cast<float>(size->first) + 1 || image.box.height() > static_cast<float>(size->second) + 1)
         problems_.push_back(engine::ObjectPathOf(image.object) + " draws " + sprite + " (" + std::to_string(size->first) +
-                            "x" + std::to_string(size->second) + ") stretched to " + Describe(image.box) +
+                            "x" + std::to_string(size->second) + ") stretched to " + DescribeBox(image.box) +
                             ": blurred; draw it at most at its size or give it a nine-slice border");
     }
   }
@@ -308,14 +308,14 @@ class ScreenReview {
       for (std::size_t k = 0; k < layout->decorations.size(); ++k) {
         const Box on_canvas = DecorationOnCanvas(image.box, *size, layout->border, layout->decorations[k]);
         const std::string what = engine::ObjectPathOf(image.object) + " (" + sprite + ") decoration " + std::to_string(k) +
-                                 " " + Describe(on_canvas);
+                                 " " + DescribeBox(on_canvas);
         for (const Drawn& text : texts_)
           if (Overlap(on_canvas, text.box))
             problems_.push_back(what + " covers the text of " + engine::ObjectPathOf(text.object) + " \"" +
-                                text.object->Get<engine::Text>()->text + "\" " + Describe(text.box));
+                                text.object->Get<engine::Text>()->text + "\" " + DescribeBox(text.box));
         for (const Placed& button : buttons_)
           if (button.object != image.object && Overlap(on_canvas, button.box))
-            problems_.push_back(what + " covers the button " + engine::ObjectPathOf(button.object) + " " + Describe(button.box));
+            problems_.push_back(what + " covers the button " + engine::ObjectPathOf(button.object) + " " + DescribeBox(button.box));
       }
     }
   }
@@ -329,8 +329,8 @@ class ScreenReview {
         if (!pictures_->Layout(image.object->Get<engine::Image>()->sprite.name)) continue;
         if (Overlap(image.box, text.box) && !Contains(image.box, text.box))
           problems_.push_back(engine::ObjectPathOf(text.object) + " \"" + text.object->Get<engine::Text>()->text + "\" " +
-                              Describe(text.box) + " runs out of " + engine::ObjectPathOf(image.object) + " " +
-                              Describe(image.box));
+                              DescribeBox(text.box) + " runs out of " + engine::ObjectPathOf(image.object) + " " +
+                              DescribeBox(image.box));
       }
   }
 
@@ -344,8 +344,8 @@ class ScreenReview {
         if (pictures_->Layout(image.object->Get<engine::Image>()->sprite.name)) continue;
         if (Overlap(image.box, text.box))
           problems_.push_back(engine::ObjectPathOf(text.object) + " \"" + text.object->Get<engine::Text>()->text + "\" " +
-                              Describe(text.box) + " runs onto the picture " + engine::ObjectPathOf(image.object) + " " +
-                              Describe(image.box));
+                              DescribeBox(text.box) + " runs onto the picture " + engine::ObjectPathOf(image.object) + " " +
+                              DescribeBox(image.box));
       }
   }
 
@@ -628,8 +628,8 @@ TEST_P(TutorialLayout, TheHintsCoverNothingElseOfTheHud) {
                        (o.Get<engine::Text>() && !o.Get<engine::Text>()->text.empty());
     if (draws && !CoversCanvas(box)) {
       ++looked_at;
-      EXPECT_FALSE(Overlap(panel, box)) << "the hints " << Describe(panel) << " cover " << engine::ObjectPathOf(&o)
-                                        << " " << Describe(box);
+      EXPECT_FALSE(Overlap(panel, box)) << "the hints " << DescribeBox(panel) << " cover " << engine::ObjectPathOf(&o)
+                                        << " " << DescribeBox(box);
     }
     for (const auto& child : o.children()) walk(*child, box);
   };

@@ -19,7 +19,7 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
 
-flow::LaunchOptions Options(std::uint32_t seed, const std::filesystem::path& profile) {
+flow::LaunchOptions BotOptions(std::uint32_t seed, const std::filesystem::path& profile) {
   flow::LaunchOptions options;
   options.content = kContent;
   options.profile = profile;
@@ -30,7 +30,7 @@ flow::LaunchOptions Options(std::uint32_t seed, const std::filesystem::path& pro
 TEST(Bot, WinsTheFirstLevelOfEveryStoryAndTheProfileShowsIt) {
   test_support::TempFolder profile;
   std::string error;
-  auto game = flow::BotGame::Start(Options(1, profile.path()), &error);
+  auto game = flow::BotGame::Start(BotOptions(1, profile.path()), &error);
   ASSERT_TRUE(game) << error;
   ASSERT_EQ(game->StoryCount(), 4);
   const int cash_before = game->app().prefs().GetInt(StaticKey::Cash, 0);
@@ -70,7 +70,7 @@ TEST(Bot, TheSameSeedPlaysTheSameGame) {
   for (int run = 0; run < 2; ++run) {
     test_support::TempFolder profile;
     std::ostringstream out, err;
-    EXPECT_EQ(flow::RunBot(Options(5, profile.path()), 1, out, err), 0) << err.str();
+    EXPECT_EQ(flow::RunBot(BotOptions(5, profile.path()), 1, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("story 0 level 1: "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("wins "), std::string::npos) << out.str();
     if (run == 0) first = out.str();
@@ -106,7 +106,7 @@ TEST(Bot, ViewSizesAreWidthByHeightWithinBounds) {
 TEST(Bot, WithAViewEveryLevelFrameIsDrawnAtItsSize) {
   test_support::TempFolder profile;
   std::string error;
-  auto game = flow::BotGame::Start(Options(3, profile.path()), &error);
+  auto game = flow::BotGame::Start(BotOptions(3, profile.path()), &error);
   ASSERT_TRUE(game) << error;
   game->DrawViewEachFrame({64, 48});
   game->Frame();
@@ -122,7 +122,7 @@ TEST(Bot, WithAViewEveryLevelFrameIsDrawnAtItsSize) {
   EXPECT_GT(colours.size(), 20u);
   for (std::uint32_t p : view->pixels) ASSERT_EQ(world::Picture::Alpha(p), 255);
   std::ostringstream out, err;
-  EXPECT_EQ(flow::RunBot(Options(3, profile.path() / "run"), 1, out, err, {64, 48}), 0) << err.str();
+  EXPECT_EQ(flow::RunBot(BotOptions(3, profile.path() / "run"), 1, out, err, {64, 48}), 0) << err.str();
   EXPECT_NE(err.str().find("the view drawn at 64x48 every frame"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("frames a second"), std::string::npos) << err.str();
 }
@@ -130,7 +130,7 @@ TEST(Bot, WithAViewEveryLevelFrameIsDrawnAtItsSize) {
 TEST(Bot, ContentWithoutAGameIsRefusedWithAReason) {
   test_support::TempFolder profile;
   std::ostringstream out, err;
-  flow::LaunchOptions options = Options(1, profile.path());
+  flow::LaunchOptions options = BotOptions(1, profile.path());
   options.content = profile.path() / "no-content";
   EXPECT_EQ(flow::RunBot(std::move(options), 1, out, err), 1);
   EXPECT_NE(err.str().find("strikeline: "), std::string::npos) << err.str();

@@ -23,12 +23,12 @@
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
+const std::filesystem::path kContentFolder = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
 
 TEST(SteadyLevelFrame, AllocatesNothing) {
   test_support::TempFolder profile;
   flow::LaunchOptions options;
-  options.content = kContent;
+  options.content = kContentFolder;
   options.profile = profile.path();
   options.seed = 11;
   std::string error;
@@ -45,7 +45,7 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
   for (const level::EnemyBody& body : world->enemies())
     if (auto* vitals = body.object.get() ? enemyai::EnemyVitals::Of(*body.object.get()) : nullptr) vitals->health = 1e12f;
   flow::WorldScreen screen;
-  screen.SetPictures(render::LoadWorldPictures(kContent, [](const std::string&) {}));
+  screen.SetPictures(render::LoadWorldPictures(kContentFolder, [](const std::string&) {}));
   level::BotPilot pilot(7);
   flow::BotHands hands(e, game->app().input());  // as the bot plays: its decisions as input events
   const auto frame = [&] {
@@ -57,7 +57,7 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
   // Every clip read once, as after the first shot of each weapon: reading one is a load.
   auto* clips = e.services().Get<sound::ClipLibrary>();
   ASSERT_NE(clips, nullptr);
-  for (const auto& file : std::filesystem::directory_iterator(kContent / "audio"))
+  for (const auto& file : std::filesystem::directory_iterator(kContentFolder / "audio"))
     if (file.path().extension() == ".wav") {
       ASSERT_TRUE(clips->Load(file.path().stem().string()).ok()) << file.path();
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
+const std::filesystem::path kShippedContent = std::filesystem::path(STRIKELINE_SOURCE_DIR) / "content";
 
 class StoryLevelPlay : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class StoryLevelPlay : public ::testing::Test {
     game_.reset();  // the last launch closes its profile before the folder goes
     profile_ = std::make_unique<test_support::TempFolder>();
     flow::LaunchOptions options;
-    options.content = kContent;
+    options.content = kShippedContent;
     options.profile = profile_->path();
     options.seed = 3;
     std::string error;

@@ -19,7 +19,7 @@
 namespace {
 
 // Story 0 has two levels and story 1 none; store 0 has one item and store 1 none.
-constexpr const char* kCatalogueScene = R"({"objects":[
+constexpr const char* kSelectionScene = R"({"objects":[
   {"name":"Data","behaviours":[{"type":"GameData","allStoryInformation":[
     {"storyName":"Harbour","allLevelInformation":[{"levelTitle":"Dockside"},{"levelTitle":"Warehouse"}]},
     {"storyName":"Desert","allLevelInformation":[]}]}]},
@@ -50,7 +50,7 @@ struct Shown {
 class StoredSelectionRun {
  public:
   explicit StoredSelectionRun(Catalogue catalogue) : catalogue_(catalogue) {
-    e.AddSceneText("Boot", kCatalogueScene);
+    e.AddSceneText("Boot", kSelectionScene);
     e.LoadScene("Boot");
     e.Step(0.1);
   }

@@ -26,7 +26,7 @@ using world_test::EnemyObject;
 using world_test::json;
 using world_test::Property;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameSeconds = 1.0 / 60;
 
 json Spawn(double cx, double cy, double facing) {
   return {{"id", 1}, {"name", "spawn"}, {"type", "spawn"}, {"point", true}, {"x", cx * 64}, {"y", cy * 64},
@@ -59,15 +59,15 @@ class LevelWorldTest : public ::testing::Test {
         {{{"name", "GameController"}, {"behaviours", json::array({{{"type", "KitTestController"}}})}}});
     e.AddSceneText("Level", level::PracticeSceneText(*load.map, "maps/test.tmj", extra));
     e.LoadScene("Level");
-    e.Step(kFrame);
-    e.Step(kFrame);
+    e.Step(kFrameSeconds);
+    e.Step(kFrameSeconds);
     ASSERT_NE(World(), nullptr);
     ASSERT_TRUE(World()->Ready());
   }
   void Frames(int n, const world::PlayerControls& c = {}) {
     for (int i = 0; i < n; ++i) {
       World()->SetControls(c);
-      e.Step(kFrame);
+      e.Step(kFrameSeconds);
     }
   }
   level::LevelWorld* World() { return e.FindBehaviour<level::LevelWorld>(); }
@@ -329,8 +329,8 @@ TEST_F(LevelWorldTest, ABrokenMapIsLoggedAndTheWorldStandsStill) {
   std::ofstream(folder_.path() / "maps" / "test.tmj") << "{ not json";
   e.AddSceneText("Level", level::PracticeSceneText(*world::ReadMap(map.dump(), "x").map, "maps/test.tmj"));
   e.LoadScene("Level");
-  e.Step(kFrame);
-  e.Step(kFrame);
+  e.Step(kFrameSeconds);
+  e.Step(kFrameSeconds);
   ASSERT_NE(World(), nullptr);
   EXPECT_FALSE(World()->Ready());
   EXPECT_FALSE(World()->WantsMouseCaptured());
@@ -359,7 +359,7 @@ TEST(WorldScreen, OutsideALevelItStandsAside) {
   engine::Engine e;
   e.AddSceneText("Menu", R"({"objects": [{"name": "Canvas"}]})");
   e.LoadScene("Menu");
-  e.Step(kFrame);
+  e.Step(kFrameSeconds);
   flow::WorldScreen screen;
   EXPECT_EQ(screen.Draw(e, 64, 36), nullptr);
   EXPECT_EQ(e.FindBehaviour<level::LevelWorld>(), nullptr);

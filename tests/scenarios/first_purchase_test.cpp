@@ -12,7 +12,7 @@ namespace scenario {
 namespace {
 
 constexpr const char* kInventory = "/Canvas/InventoryScreen";
-constexpr const char* kBuy = "/Canvas/InventoryScreen/Detail/GunBuyButton";
+constexpr const char* kGunBuy = "/Canvas/InventoryScreen/Detail/GunBuyButton";
 constexpr const char* kSuccess = "/Canvas/PopUpSuccessfulScreen";
 constexpr const char* kSuccessClose = "/Canvas/PopUpSuccessfulScreen/Frame/CloseButton";
 
@@ -56,7 +56,7 @@ TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
   ASSERT_TRUE(Shown(game, kInventory));
   Tap(game, "/Canvas/InventoryScreen/StoreContent/1/#0");
   for (int i = 0; i < pack; ++i) Tap(game, "/Canvas/InventoryScreen/Detail/NextButton");
-  Tap(game, kBuy);
+  Tap(game, kGunBuy);
   EXPECT_TRUE(Shown(game, kSuccess));
   EXPECT_EQ(IntPref(game, "Cash"), 200 - pack_item["inventoryPrice"].get<int>());
   EXPECT_EQ(IntPref(game, "Grenade"), 5 + pack_item["inventoryAmmo"].get<int>());
@@ -68,7 +68,7 @@ TEST(FirstPurchase, GrenadesAndASecondaryWeaponThenTheFirstLevelWon) {
   Tap(game, "/Canvas/InventoryScreen/StoreContent/0/#0");
   const std::string entry = "/Canvas/InventoryScreen/InventoryContent/" + std::to_string(pistol) + "/#0";
   Tap(game, entry);
-  Tap(game, kBuy);
+  Tap(game, kGunBuy);
   EXPECT_TRUE(Shown(game, kSuccess));
   EXPECT_EQ(IntPref(game, "Medal"), medals - medals_needed);
   EXPECT_EQ(IntPref(game, "SecondaryWeapon"), pistol);

@@ -558,7 +558,15 @@ TEST_F(Soak, HundredsOfLevelsLeaveTheProfileExactlyAsPlayed) {
   EXPECT_GE(account_->Get(StaticKey::Star), 0);
   EXPECT_LE(account_->Get(StaticKey::Star), kStarLimit);
 
-#if !defined(__SANITIZE_ADDRESS__)
+// gcc tells a build with the address sanitizer by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(SOAK_UNDER_ASAN)
   // Under the address sanitizer the resident size is mostly its quarantine of freed memory; the
   // sanitizer's own leak check stands in for this there.
   EXPECT_LE(std::abs(rssAfterLast - rssAfterFirst), rssAfterFirst / 10)

@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string DumpValue(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string Quoted(const std::string& cell) {
   if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
@@ -32,7 +32,7 @@ std::string ParamCell(const EventParams& params, const ParamColumn& column) {
   const auto value = ParamValue(params, column);
   if (!value) return "";
   if (value->is_string()) return TextCell(value->get<std::string>());
-  return Dump(*value);  // numbers and true/false
+  return DumpValue(*value);  // numbers and true/false
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ int ExportCsv(const std::filesystem::path& profile_folder, std::ostream& out, st
   const EventLogReading reading = ReadEventLog(profile_folder, [&](const EventRecord& record) {
     out << TextCell(record.time) << ',' << TextCell(record.session) << ',' << TextCell(record.name);
     for (const ParamColumn& column : kParamColumns) out << ',' << ParamCell(record.params, column);
-    out << ',' << Quoted(Dump(record.params)) << '\n';
+    out << ',' << Quoted(DumpValue(record.params)) << '\n';
   });
   return ReportReading(reading, profile_folder, err);
 }

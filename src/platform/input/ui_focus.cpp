@@ -17,7 +17,7 @@ namespace {
 // A focused slider moves by this share of its range a press.
 constexpr float kSliderSteps = 20;
 
-engine::Vec2 CenterOf(const render::CanvasRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+engine::Vec2 RectCenter(const render::CanvasRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 bool Takes(const engine::GameObject& object) {
   if (const auto* button = render::Widget<engine::Button>(object)) return button->interactable;
@@ -35,7 +35,7 @@ ads::AdMediation* AdOnShow(const engine::Engine& engine) {
 // the nearest edge, then the least off-line.
 std::optional<std::tuple<int, float, float>> Distance(const render::CanvasRect& from, const render::CanvasRect& to,
                                                       Direction direction) {
-  const engine::Vec2 a = CenterOf(from), b = CenterOf(to);
+  const engine::Vec2 a = RectCenter(from), b = RectCenter(to);
   const bool across = direction == Direction::Left || direction == Direction::Right;
   const float ahead = across ? (direction == Direction::Right ? b.x - a.x : a.x - b.x)
                              : (direction == Direction::Down ? b.y - a.y : a.y - b.y);
@@ -55,7 +55,7 @@ std::vector<UiFocus::Candidate> UiFocus::Candidates() const {
   const std::vector<render::UiNode> nodes = render::LayoutScene(engine_);
   for (const render::UiNode& node : nodes) {
     if (!Takes(*node.object) || node.rect.w <= 0 || node.rect.h <= 0) continue;
-    const render::UiNode* top = render::HitTest(nodes, CenterOf(node.rect));
+    const render::UiNode* top = render::HitTest(nodes, RectCenter(node.rect));
     bool reachable = false;
     for (const engine::GameObject* o = top ? top->object : nullptr; o && !reachable; o = o->parent())
       reachable = o == node.object;
@@ -72,10 +72,10 @@ std::optional<UiFocus::Candidate> UiFocus::Current(const std::vector<Candidate>&
   // where it was, else the largest, which is a screen's main button.
   const Candidate* best = &candidates.front();
   if (last_rect_) {
-    const engine::Vec2 was = CenterOf(*last_rect_);
+    const engine::Vec2 was = RectCenter(*last_rect_);
     float nearest = std::numeric_limits<float>::infinity();
     for (const Candidate& c : candidates) {
-      const engine::Vec2 at = CenterOf(c.rect);
+      const engine::Vec2 at = RectCenter(c.rect);
       const float d = std::hypot(at.x - was.x, at.y - was.y);
       if (d < nearest) nearest = d, best = &c;
     }

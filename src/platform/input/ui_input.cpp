@@ -27,7 +27,7 @@ Target TargetAt(const std::vector<render::UiNode>& nodes, engine::Vec2 point) {
   return {};
 }
 
-const ads::AdMediation* AdOnShow(const engine::Engine& engine) {
+const ads::AdMediation* ShowingAd(const engine::Engine& engine) {
   const auto* ads = engine.services().Get<ads::AdMediation>();
   return ads && ads->OnShow() != ads::AdOnShow::None ? ads : nullptr;
 }
@@ -46,7 +46,7 @@ std::optional<std::string> PressAdButton(ads::AdMediation& ads, render::AdButton
 }
 
 void UiInput::Move(engine::Vec2 point) {
-  if (AdOnShow(engine_)) {
+  if (ShowingAd(engine_)) {
     hovered_ = {};
     return;
   }
@@ -56,7 +56,7 @@ void UiInput::Move(engine::Vec2 point) {
 }
 
 void UiInput::Press(engine::Vec2 point) {
-  if (const auto* ads = AdOnShow(engine_)) {
+  if (const auto* ads = ShowingAd(engine_)) {
     pressed_ad_ = render::AdButtonAt(*ads, point);
     return;
   }
@@ -84,7 +84,7 @@ void UiInput::Release(engine::Vec2 point) {
 }
 
 void UiInput::Back() {
-  if (!AdOnShow(engine_)) engine_.PressBackKey();
+  if (!ShowingAd(engine_)) engine_.PressBackKey();
 }
 
 void UiInput::DragTo(engine::Vec2 point) {

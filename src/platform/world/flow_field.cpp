@@ -6,7 +6,7 @@ namespace world {
 namespace {
 constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-Vec2 Unit(const Vec2& v) {
+Vec2 UnitOf(const Vec2& v) {
   const float length = Length(v);
   return length > 1e-6f ? v * (1 / length) : Vec2{};
 }
@@ -86,7 +86,7 @@ std::int32_t FlowField::StepsFrom(const Vec2& at) const {
 Vec2 FlowField::DirectionFrom(const Vec2& at) const {
   const std::int32_t here = StepsFrom(at);
   if (here == kUnreachable) return {};
-  if (here == 0) return Unit(goal_ - at);
+  if (here == 0) return UnitOf(goal_ - at);
   const int cx = static_cast<int>(std::floor(at.x / cell_)), cy = static_cast<int>(std::floor(at.y / cell_));
   // Breadth first: once this cell has its steps, every cell nearer the goal has its own, so
   // the neighbours need no more searching.
@@ -96,7 +96,7 @@ Vec2 FlowField::DirectionFrom(const Vec2& at) const {
     const std::int32_t s = steps_[static_cast<std::size_t>(ny * width_ + nx)];
     if (s >= 0 && s < here) {
       const Vec2 centre{(static_cast<float>(nx) + 0.5f) * cell_, (static_cast<float>(ny) + 0.5f) * cell_};
-      return Unit(centre - at);
+      return UnitOf(centre - at);
     }
   }
   return {};

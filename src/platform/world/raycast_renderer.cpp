@@ -275,10 +275,13 @@ const std::pair<int, int>* RaycastRenderer::OpaqueColumnsOf(const Picture& pictu
         }
     opaque_.push_back(std::move(rows));
   };
-  for (const auto& [name, pic] : pictures.sprites)
+  // By entry, not a structured binding: the sanitized build's clang 14 cannot capture those.
+  for (const auto& entry : pictures.sprites) {
+    const auto& pic = entry.second;
     if (!pic.empty() && pic.serial != picture.serial &&
         std::none_of(opaque_.begin(), opaque_.end(), [&](const OpaqueRows& kept) { return kept.serial == pic.serial; }))
       work_out(pic);
+  }
   work_out(picture);
   return opaque_.back().columns.data();
 }

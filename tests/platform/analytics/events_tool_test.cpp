@@ -19,13 +19,13 @@ std::string Line(const std::string& name) {
   return R"({"time":"2026-12-23T14:05:01.123Z","session":"0123456789abcdef","name":")" + name + "\"}\n";
 }
 
-struct ToolRun {
+struct EventsToolRun {
   int status;
   std::string out;
   std::string err;
 };
 
-ToolRun RunTool(const std::filesystem::path& folder) {
+EventsToolRun RunEventsTool(const std::filesystem::path& folder) {
   std::ostringstream out, err;
   const int status = CountEvents(folder, out, err);
   return {status, out.str(), err.str()};
@@ -36,7 +36,7 @@ TEST(EventsTool, CountsMostFrequentFirstTiesByNameOlderFileIncluded) {
   WriteFile(folder.path() / "events.1.jsonl", Line("Menu_Screen") + Line("Loading") + Line("Store_Screen"));
   WriteFile(folder.path() / "events.jsonl",
             Line("Menu_Screen") + Line("Store_Screen") + Line("Menu_Screen") + Line("Exit_Screen"));
-  const ToolRun run = RunTool(folder.path());
+  const EventsToolRun run = RunEventsTool(folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "3 Menu_Screen\n2 Store_Screen\n1 Exit_Screen\n1 Loading\n");
   EXPECT_EQ(run.err, "");
@@ -53,7 +53,7 @@ TEST(EventsTool, MalformedLinesAreSkippedAndReportedInOneLine) {
                 "{\"name\":\"Loa\n"  // a line torn by a crash
                 "\n" +
                 Line("Loading") + "\xff\xfe{\n" + "{\"name\":\"Tail\"}");  // last line without '\n'
-  const ToolRun run = RunTool(folder.path());
+  const EventsToolRun run = RunEventsTool(folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "2 Loading\n1 Tail\n");
   EXPECT_EQ(run.err, "skipped 6 malformed line(s)\n");
@@ -62,16 +62,16 @@ TEST(EventsTool, MalformedLinesAreSkippedAndReportedInOneLine) {
 TEST(EventsTool, NameWithAControlCharacterStaysOnOneLine) {
   TempFolder folder;
   WriteFile(folder.path() / "events.jsonl", "{\"name\":\"Two\\nLines\"}\n");
-  EXPECT_EQ(RunTool(folder.path()).out, "1 \"Two\\nLines\"\n");
+  EXPECT_EQ(RunEventsTool(folder.path()).out, "1 \"Two\\nLines\"\n");
 }
 
 TEST(EventsTool, EmptyOrMissingFolder) {
   TempFolder folder;
-  const ToolRun empty = RunTool(folder.path());
+  const EventsToolRun empty = RunEventsTool(folder.path());
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "");
 
-  const ToolRun missing = RunTool(folder.path() / "absent");
+  const EventsToolRun missing = RunEventsTool(folder.path() / "absent");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("absent"), std::string::npos);
 }
@@ -80,7 +80,7 @@ TEST(EventsTool, UnreadableLogIsAnErrorButTheOtherFileStillCounts) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "events.1.jsonl");
   WriteFile(folder.path() / "events.jsonl", Line("Loading"));
-  const ToolRun run = RunTool(folder.path());
+  const EventsToolRun run = RunEventsTool(folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "1 Loading\n");
   EXPECT_NE(run.err.find("events.1.jsonl"), std::string::npos);

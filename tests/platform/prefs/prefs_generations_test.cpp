@@ -18,7 +18,7 @@ namespace {
 
 using namespace prefs_test;
 
-std::size_t CountContaining(const std::vector<std::string>& lines, std::string_view text) {
+std::size_t CountLinesWith(const std::vector<std::string>& lines, std::string_view text) {
   return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
                                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
@@ -75,8 +75,8 @@ TEST_F(Generations, ADamagedSnapshotIsRestoredFromTheNewestWholeGenerationAndTol
       EXPECT_EQ(store->TakeRestoredFrom(), older.created);
       EXPECT_EQ(store->TakeRestoredFrom(), std::nullopt) << "told once";
     }
-    EXPECT_EQ(CountContaining(log.lines, "restored from generation 2 of " + platform::LocalTimeText(older.created)), 1u);
-    EXPECT_EQ(CountContaining(log.lines, "set aside damaged"), 1u);
+    EXPECT_EQ(CountLinesWith(log.lines, "restored from generation 2 of " + platform::LocalTimeText(older.created)), 1u);
+    EXPECT_EQ(CountLinesWith(log.lines, "set aside damaged"), 1u);
     // The restore is repaired on disk: the next launch has nothing to tell.
     LogLines again;
     auto store = OpenWriter(folder.path(), &again);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace prefs_test;
 
-struct Write {
+struct KeyWrite {
   std::string key;
   prefs::Value value;
 };
@@ -26,7 +26,7 @@ class DamagedProfile : public ::testing::Test {
     auto session = [&](int writes) {
       auto store = OpenWriter(folder.path());
       for (int i = 0; i < writes; ++i) {
-        Write w{KeyName("K", rng() % 12), prefs::Value{}};
+        KeyWrite w{KeyName("K", rng() % 12), prefs::Value{}};
         if (rng() % 2) w.value = static_cast<std::int32_t>(rng());
         else w.value = prefs::FloatFromBits(static_cast<std::uint32_t>(rng()));
         if (const auto* v = std::get_if<std::int32_t>(&w.value)) store->SetInt(w.key, *v);
@@ -72,7 +72,7 @@ class DamagedProfile : public ::testing::Test {
   }
 
   TempFolder folder;
-  std::vector<Write> history;
+  std::vector<KeyWrite> history;
   std::size_t snapshot_writes = 0;
   std::string snapshot;
   std::string journal;

@@ -13,7 +13,7 @@ using world::Picture;
 using world::View;
 
 // A 10 x 10 room of 2-unit cells with a wall cell at (5, 2); the eye at (3, 5) looking east.
-world::Grid Room() {
+world::Grid WalledRoom() {
   std::vector<std::uint8_t> cells(100, 0);
   for (int i = 0; i < 10; ++i) {
     cells[static_cast<std::size_t>(i)] = cells[static_cast<std::size_t>(90 + i)] = 1;
@@ -34,7 +34,7 @@ View Looking() {
 
 FrameBuffer Draw(const View& v, const world::PictureSet& pictures = {}, int w = 160, int h = 90) {
   FrameBuffer fb(w, h);
-  world::RaycastRenderer().Render(Room(), v, pictures, fb);
+  world::RaycastRenderer().Render(WalledRoom(), v, pictures, fb);
   return fb;
 }
 
