@@ -49,7 +49,7 @@ void DamageDirection::HideAll() {
 }
 
 void DamageDirection::OnFrame() {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = rig_.Find(engine());
   if (!rig || !rig->vitals || shown_.size() != markers.size()) return;
   const engine::Vec3 player = rig->root->WorldPosition();
   const float yaw = rig->Yaw();

@@ -13,6 +13,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/shooter/player_rig.h"
 
 namespace level {
 
@@ -44,6 +45,7 @@ class DamageDirection : public engine::Behaviour {
 
   std::vector<Shown> shown_;  // parallel to markers
   std::uint32_t hurts_seen_ = 0;
+  shooter::RigFinder rig_;  // read every frame: found once, kept by handle
 };
 
 }  // namespace level

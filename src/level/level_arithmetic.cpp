@@ -26,6 +26,11 @@ float RoundHalfToEven(float value) {
 // A whole number with at least two digits, zero-padded, the sign in front. Any float's whole
 // part is written out in full: a countdown past every integer type must not be converted to one.
 std::string TwoDigits(double whole) {
+  // The clock's own range, written every frame: without the formatter.
+  if (whole >= 0 && whole < 100 && whole == std::floor(whole)) {
+    const int n = static_cast<int>(whole);
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  }
   char digits[64];
   std::snprintf(digits, sizeof digits, "%02.0f", std::fabs(whole));
   return whole < 0 ? std::string("-") + digits : std::string(digits);

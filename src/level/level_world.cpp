@@ -221,7 +221,7 @@ bool LevelWorld::Sprinting(const world::PlayerControls& controls) {
 }
 
 void LevelWorld::Look(const world::PlayerControls& controls, float seconds) {
-  const auto rig = shooter::PlayerRig::Find(engine());
+  const auto rig = Rig();
   if (!rig || !rig->look) return;
   // Degrees at look sensitivity 1: the look control scales them by the player's setting.
   float dx = controls.lookX * lookScale, dy = controls.lookY * lookScale;

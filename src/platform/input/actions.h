@@ -3,6 +3,7 @@
 // keys; buttons on screen name further actions of their own (KeyShortcut.action) and the touch
 // screen's buttons theirs (TouchControl.action).
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace input::action {
@@ -44,5 +45,15 @@ inline constexpr std::array<std::string_view, 29> kRequired{
     kWeapons[6],  kWeapons[7],  kWeapons[8],  kPreviousWeapon, kNextWeapon, kFreeCursor, kPause,
     kMenuUp,      kMenuDown,    kMenuLeft,    kMenuRight,   kMenuConfirm, kBack,      kFullScreen,
     kScreenshot};
+
+// A game action as one bit, by its place above; none for a name of a button's own. The key
+// bindings keep, for each key, the bits of what it does, so a frame reads its keys without
+// looking names up.
+static_assert(kRequired.size() <= 32);
+constexpr std::uint32_t BitOf(std::string_view name) {
+  for (std::size_t i = 0; i < kRequired.size(); ++i)
+    if (kRequired[i] == name) return std::uint32_t{1} << i;
+  return 0;
+}
 
 }  // namespace input::action

@@ -1,6 +1,7 @@
 #include "platform/input/device_sampler.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/input/actions.h"
 
@@ -13,6 +14,17 @@ float Clamped(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
 // More notches than this in one frame is a runaway wheel, not a player.
 constexpr std::int32_t kMostNotchesPerFrame = 16;
+
+constexpr std::uint32_t kForward = action::BitOf(action::kMoveForward), kBack = action::BitOf(action::kMoveBack),
+                        kLeft = action::BitOf(action::kStrafeLeft), kRight = action::BitOf(action::kStrafeRight),
+                        kSprint = action::BitOf(action::kSprint), kFire = action::BitOf(action::kFire),
+                        kReload = action::BitOf(action::kReload), kGrenade = action::BitOf(action::kThrowGrenade),
+                        kNext = action::BitOf(action::kNextWeapon), kPrevious = action::BitOf(action::kPreviousWeapon);
+constexpr std::uint32_t kFirstWeapon = action::BitOf(action::kWeapons[0]);
+// The weapon keys' bits follow one another, weapon1 lowest, so the lowest bit a key does is its number.
+constexpr std::uint32_t kWeapons = kFirstWeapon * ((std::uint32_t{1} << action::kWeapons.size()) - 1);
+static_assert(action::BitOf(action::kWeapons.back()) == kFirstWeapon << (action::kWeapons.size() - 1));
+
 
 }  // namespace
 
@@ -64,26 +76,38 @@ void DeviceSampler::AddTouchLook(engine::Vec2 motion) {
   touch_look_.y += motion.y;
 }
 
+std::uint32_t DeviceSampler::HeldActions(const KeyBindings& keys) const {
+  std::uint32_t bits = 0;
+  for (std::size_t key = held_._Find_first(); key < held_.size(); key = held_._Find_next(key))
+    bits |= keys.ActionsOn(static_cast<KeyCode>(key));
+  for (const std::string& action : held_actions_) bits |= action::BitOf(action);
+  return bits;
+}
+
 bool DeviceSampler::Held(std::string_view action, const KeyBindings& keys) const {
+  if (const std::uint32_t bit = action::BitOf(action)) return (HeldActions(keys) & bit) != 0;
+  // A button's own action: by name.
   if (held_actions_.find(action) != held_actions_.end()) return true;
   for (KeyCode key : keys.KeysOf(action))
     if (InRange(key) && held_.test(static_cast<std::size_t>(key))) return true;
   return false;
 }
 
-int DeviceSampler::Presses(std::string_view action, const KeyBindings& keys) const {
-  const auto bound = std::count_if(pressed_.begin(), pressed_.end(), [&](KeyCode key) { return keys.Bound(action, key); });
-  const auto touched = std::count(pressed_actions_.begin(), pressed_actions_.end(), action);
-  return static_cast<int>(bound + touched);
+int DeviceSampler::Presses(std::uint32_t action_bit, const KeyBindings& keys) const {
+  int presses = 0;
+  for (KeyCode key : pressed_) presses += (keys.ActionsOn(key) & action_bit) != 0 ? 1 : 0;
+  for (const std::string& action : pressed_actions_) presses += (action::BitOf(action) & action_bit) != 0 ? 1 : 0;
+  return presses;
 }
 
 world::PlayerControls DeviceSampler::TakeFrame(const KeyBindings& keys, bool mouse_captured) {
-  auto held = [&](std::string_view action) { return Held(action, keys) ? 1.0f : 0.0f; };
+  const std::uint32_t held_bits = HeldActions(keys);
+  auto held = [&](std::uint32_t bit) { return (held_bits & bit) != 0 ? 1.0f : 0.0f; };
   world::PlayerControls c;
-  c.forward = Clamped(held(action::kMoveForward) - held(action::kMoveBack) + AxisAt(Axis::MoveForward));
-  c.strafe = Clamped(held(action::kStrafeRight) - held(action::kStrafeLeft) + AxisAt(Axis::MoveRight));
-  c.sprint = Held(action::kSprint, keys);
-  c.sprintPresses = Presses(action::kSprint, keys);
+  c.forward = Clamped(held(kForward) - held(kBack) + AxisAt(Axis::MoveForward));
+  c.strafe = Clamped(held(kRight) - held(kLeft) + AxisAt(Axis::MoveRight));
+  c.sprint = (held_bits & kSprint) != 0;
+  c.sprintPresses = Presses(kSprint, keys);
   if (mouse_captured) {
     c.lookX = look_.x;
     c.lookY = look_.y;
@@ -91,18 +115,15 @@ world::PlayerControls DeviceSampler::TakeFrame(const KeyBindings& keys, bool mou
     c.stickLookY = AxisAt(Axis::LookDown);
     c.touchLookX = touch_look_.x;
     c.touchLookY = touch_look_.y;
-    c.fire = Held(action::kFire, keys) || Presses(action::kFire, keys) > 0;
+    c.fire = (held_bits & kFire) != 0 || Presses(kFire, keys) > 0;
   }
-  c.reload = Presses(action::kReload, keys) > 0;
-  c.throwGrenade = Presses(action::kThrowGrenade, keys) > 0;
+  c.reload = Presses(kReload, keys) > 0;
+  c.throwGrenade = Presses(kGrenade, keys) > 0;
   // Of two weapon keys in one frame, the later one is the player's last word.
   for (auto key = pressed_.rbegin(); key != pressed_.rend() && c.weaponNumber == 0; ++key)
-    for (std::size_t n = 0; n < action::kWeapons.size(); ++n)
-      if (keys.Bound(action::kWeapons[n], *key)) {
-        c.weaponNumber = static_cast<std::int32_t>(n + 1);
-        break;
-      }
-  c.weaponStep = Presses(action::kNextWeapon, keys) - Presses(action::kPreviousWeapon, keys);
+    if (const std::uint32_t weapons = keys.ActionsOn(*key) & kWeapons)
+      c.weaponNumber = std::countr_zero(weapons / kFirstWeapon) + 1;
+  c.weaponStep = Presses(kNext, keys) - Presses(kPrevious, keys);
   pressed_.clear();
   pressed_actions_.clear();
   look_ = {};

@@ -32,10 +32,12 @@ class DeviceSampler {
   // events go elsewhere).
   void ReleaseAll();
   bool Held(std::string_view action, const KeyBindings& keys) const;
+  // The game's actions held now by a key or a touch button, as action::BitOf bits.
+  std::uint32_t HeldActions(const KeyBindings& keys) const;
   float AxisAt(Axis axis) const { return axes_[static_cast<int>(axis)]; }
 
  private:
-  int Presses(std::string_view action, const KeyBindings& keys) const;
+  int Presses(std::uint32_t action_bit, const KeyBindings& keys) const;
 
   std::bitset<kKeyCodeCount> held_;
   std::vector<KeyCode> pressed_;  // first down events this frame, in order (wheel notches too)

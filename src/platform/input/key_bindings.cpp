@@ -186,6 +186,7 @@ std::optional<KeyBindings> KeyBindings::FromJson(const nlohmann::json& doc, Prob
     if (!ReadFieldOfView(*view, keys.field_of_view_, &where, &what)) return fail("fieldOfView" + where, what);
   }
   keys.defaults_ = keys.actions_;
+  keys.IndexKeys();
   return keys;
 }
 
@@ -199,6 +200,14 @@ std::vector<KeyCode> KeyBindings::KeysOf(std::string_view action, KeyFamily fami
   for (KeyCode key : KeysOf(action))
     if (FamilyOf(key) == family) out.push_back(key);
   return out;
+}
+
+void KeyBindings::IndexKeys() {
+  actions_on_.fill(0);
+  for (const auto& [action, keys] : actions_)
+    if (const std::uint32_t bit = action::BitOf(action))
+      for (KeyCode key : keys)
+        if (key >= 0 && key < kKeyCodeCount) actions_on_[static_cast<std::size_t>(key)] |= bit;
 }
 
 std::vector<KeyCode>* KeyBindings::Find(std::string_view action) {
@@ -279,6 +288,7 @@ KeyBindings::Rebinding KeyBindings::Rebind(std::string_view action, KeyCode key)
   result.outcome = Rebinding::Outcome::Done;
   result.swapped = std::move(losers);
   if (!result.swapped.empty()) result.givenBack = give_back;
+  IndexKeys();
   ++version_;
   return result;
 }
@@ -288,11 +298,13 @@ void KeyBindings::Bind(std::string_view action, std::vector<KeyCode> keys) {
     *found = std::move(keys);
   else
     actions_.emplace(std::string(action), std::move(keys));
+  IndexKeys();
   ++version_;
 }
 
 void KeyBindings::ResetToDefaults() {
   actions_ = defaults_;
+  IndexKeys();
   ++version_;
 }
 

@@ -12,6 +12,7 @@
 //
 // The rebindable actions are one table of their own: a key moved to one of them is taken from
 // whichever other one had it, which gets the moved action's old key in its place (a swap).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -75,6 +76,10 @@ class KeyBindings {
   // Those of one family, in order.
   std::vector<KeyCode> KeysOf(std::string_view action, KeyFamily family) const;
   bool Bound(std::string_view action, KeyCode key) const;
+  // The game's own actions `key` does, as action::BitOf bits (none for a code out of range).
+  std::uint32_t ActionsOn(KeyCode key) const {
+    return key >= 0 && key < kKeyCodeCount ? actions_on_[static_cast<std::size_t>(key)] : 0;
+  }
   // How a key hint writes the action's first key of the family ("H", "Esc", "Pad Y"); empty when
   // none of that family is bound.
   std::string HintOf(std::string_view action, KeyFamily family = KeyFamily::KeyboardMouse) const;
@@ -122,6 +127,8 @@ class KeyBindings {
  private:
   using Table = std::map<std::string, std::vector<KeyCode>, std::less<>>;
   std::vector<KeyCode>* Find(std::string_view action);
+  // Writes actions_on_ again from the table: after every change of a binding.
+  void IndexKeys();
 
   Table actions_;
   Table defaults_;
@@ -130,6 +137,7 @@ class KeyBindings {
   StickSettings sticks_;
   FieldOfViewRange field_of_view_;
   std::uint32_t version_ = 1;
+  std::array<std::uint32_t, kKeyCodeCount> actions_on_{};
 };
 
 }  // namespace input

@@ -33,7 +33,8 @@ bool PlayerInput::AdOnShow() const {
 }
 
 bool PlayerInput::Capturing(const LevelState& level) const {
-  return level.onShow && level.wantsMouse && !AdOnShow() && !sampler_.Held(action::kFreeCursor, keys_);
+  constexpr std::uint32_t kFreeCursor = action::BitOf(action::kFreeCursor);
+  return level.onShow && level.wantsMouse && !AdOnShow() && (sampler_.HeldActions(keys_) & kFreeCursor) == 0;
 }
 
 bool PlayerInput::MouseCaptured() const { return Capturing(probe_ ? probe_() : LevelState{}); }

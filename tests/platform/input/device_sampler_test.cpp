@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "input_test_support.h"
@@ -91,6 +92,55 @@ TEST(DeviceSampler, TheKeyTableSaysWhichKeyDoesWhat) {
   EXPECT_EQ(sampler.TakeFrame(keys, true).forward, 1);
   keys.Bind("moveForward", {});
   EXPECT_EQ(sampler.TakeFrame(keys, true).forward, 0) << "unbound";
+}
+
+// The sampler reads the table's per-key index of actions: it must follow a swap, a reset and a
+// copy, a key doing two things at once, and the touch buttons' actions beside the keys.
+TEST(DeviceSampler, FollowsEveryChangeOfTheKeyTable) {
+  nlohmann::json doc = nlohmann::json::parse(kControls);
+  doc["rebindable"] = {"moveForward", "reload", "fire"};
+  std::string error;
+  auto loaded = input::KeyBindings::FromJson(doc, "controls.json", &error);
+  ASSERT_TRUE(loaded) << error;
+  input::KeyBindings keys = *loaded;
+  const auto frame = [&](const input::KeyBindings& table, std::vector<InputEvent> events) {
+    input::DeviceSampler sampler;
+    for (const InputEvent& e : events) sampler.Handle(e, true);
+    return sampler.TakeFrame(table, true);
+  };
+
+  ASSERT_TRUE(keys.Rebind("reload", K("W")).changed());  // moveForward gets R in W's place
+  EXPECT_TRUE(frame(keys, {Down("W")}).reload);
+  EXPECT_EQ(frame(keys, {Down("W")}).forward, 0);
+  EXPECT_EQ(frame(keys, {Down("R")}).forward, 1);
+  EXPECT_FALSE(frame(keys, {Down("R")}).reload);
+
+  const input::KeyBindings rebound = keys;
+  keys.ResetToDefaults();
+  EXPECT_EQ(frame(keys, {Down("W")}).forward, 1);
+  EXPECT_TRUE(frame(keys, {Down("R")}).reload);
+  EXPECT_TRUE(frame(rebound, {Down("W")}).reload) << "a copy keeps its own keys";
+
+  keys.Bind("fire", {K("R")});
+  keys.Bind("weapon2", {K("1")});
+  const world::PlayerControls both = frame(keys, {Down("R"), Down("1")});
+  EXPECT_TRUE(both.reload && both.fire) << "one key, two actions";
+  EXPECT_EQ(both.weaponNumber, 1) << "of two weapons on one key, the first";
+
+  input::DeviceSampler sampler;
+  sampler.HoldAction("moveForward", true);
+  sampler.HoldAction("healthPack", true);
+  sampler.PressAction("reload");
+  EXPECT_TRUE(sampler.Held("healthPack", keys)) << "a button's own action, by name";
+  const world::PlayerControls touched = sampler.TakeFrame(keys, true);
+  EXPECT_EQ(touched.forward, 1);
+  EXPECT_TRUE(touched.reload);
+  sampler.HoldAction("moveForward", false);
+  sampler.Handle(Down("H"), true);
+  EXPECT_EQ(sampler.TakeFrame(keys, true).forward, 0);
+  EXPECT_TRUE(sampler.Held("healthPack", keys));
+  sampler.HoldAction("healthPack", false);
+  EXPECT_TRUE(sampler.Held("healthPack", keys)) << "H is still down";
 }
 
 }  // namespace
