@@ -32,11 +32,11 @@ void DeviceSampler::Handle(const InputEvent& event, bool mouse_captured) {
   switch (event.kind) {
     case InputEvent::Kind::KeyDown:
       if (!InRange(event.key) || event.repeat) return;
-      held_.set(static_cast<std::size_t>(event.key));
+      held_.Set(event.key, true);
       pressed_.push_back(event.key);
       return;
     case InputEvent::Kind::KeyUp:
-      if (InRange(event.key)) held_.reset(static_cast<std::size_t>(event.key));
+      if (InRange(event.key)) held_.Set(event.key, false);
       return;
     case InputEvent::Kind::PointerMove:
       if (mouse_captured) {
@@ -78,8 +78,7 @@ void DeviceSampler::AddTouchLook(engine::Vec2 motion) {
 
 std::uint32_t DeviceSampler::HeldActions(const KeyBindings& keys) const {
   std::uint32_t bits = 0;
-  for (std::size_t key = held_._Find_first(); key < held_.size(); key = held_._Find_next(key))
-    bits |= keys.ActionsOn(static_cast<KeyCode>(key));
+  held_.ForEach([&](KeyCode key) { bits |= keys.ActionsOn(key); });
   for (const std::string& action : held_actions_) bits |= action::BitOf(action);
   return bits;
 }
@@ -89,7 +88,7 @@ bool DeviceSampler::Held(std::string_view action, const KeyBindings& keys) const
   // A button's own action: by name.
   if (held_actions_.find(action) != held_actions_.end()) return true;
   for (KeyCode key : keys.KeysOf(action))
-    if (InRange(key) && held_.test(static_cast<std::size_t>(key))) return true;
+    if (InRange(key) && held_.Test(key)) return true;
   return false;
 }
 
@@ -132,7 +131,7 @@ world::PlayerControls DeviceSampler::TakeFrame(const KeyBindings& keys, bool mou
 }
 
 void DeviceSampler::ReleaseAll() {
-  held_.reset();
+  held_ = {};
   held_actions_.clear();
   for (float& axis : axes_) axis = 0;
 }

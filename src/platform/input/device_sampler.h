@@ -4,7 +4,9 @@
 // between two frames still counts), mouse motion, finger motion and wheel notches add up until
 // the frame takes them, and analog axes hold their place. The key bindings say which key does
 // what; the touch screen's buttons hold and press actions by name.
-#include <bitset>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +41,23 @@ class DeviceSampler {
  private:
   int Presses(std::uint32_t action_bit, const KeyBindings& keys) const;
 
-  std::bitset<kKeyCodeCount> held_;
+  // The keys held now, 64 to a word, so a frame visits only the keys that are down.
+  struct HeldKeys {
+    std::array<std::uint64_t, (kKeyCodeCount + 63) / 64> words{};
+    void Set(KeyCode key, bool down) {
+      std::uint64_t& word = words[static_cast<std::size_t>(key / 64)];
+      const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+      word = down ? word | bit : word & ~bit;
+    }
+    bool Test(KeyCode key) const { return (words[static_cast<std::size_t>(key / 64)] >> (key % 64) & 1) != 0; }
+    template <class Visit>
+    void ForEach(Visit visit) const {
+      for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::uint64_t w = words[i]; w != 0; w &= w - 1)
+          visit(static_cast<KeyCode>(i * 64 + static_cast<std::size_t>(std::countr_zero(w))));
+    }
+  };
+  HeldKeys held_;  // only keys in range are ever set
   std::vector<KeyCode> pressed_;  // first down events this frame, in order (wheel notches too)
   std::set<std::string, std::less<>> held_actions_;
   std::vector<std::string> pressed_actions_;
